@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -293,17 +294,62 @@ TEST_F(InstallerWindowTest, StartupMessageIsDismissedWithReturnAndEndsTheProgram
   EXPECT_EQ(process_->ExitCode(), 0);
 }
 
-// Without a display nothing can be shown: the program ends with a failure once it needs
-// its first window, and has changed nothing.
+// A file's bytes and modification time.
+struct FileState {
+  std::string bytes;
+  std::filesystem::file_time_type modified;
+  bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const std::wstring& path) {
+  return {ReadFile(path), std::filesystem::last_write_time(platform::NativePath(path))};
+}
+
+// Makes a file look as if written an hour ago, so that any rewrite shows in its time.
+void Age(const std::wstring& path) {
+  const std::string native = platform::NativePath(path);
+  std::filesystem::last_write_time(native, std::filesystem::last_write_time(native) - 1h);
+}
+
+// Without a display nothing can be shown: the program ends before it changes anything,
+// with a failure once it needs a window, and silently (without a display) when start-up
+// ends without a message before that.
 TEST_F(InstallerWindowTest, WithoutADisplayTheProgramEndsBeforeChangingAnything) {
-  InstallerChild installer(game_.InstallerPath(), false);
-  ASSERT_TRUE(installer.Started());
-  ASSERT_TRUE(WaitFor([&] { return installer.HasExited(); }, 20s)) << "the program did not end";
-  EXPECT_EQ(installer.ExitCode(), EXIT_FAILURE);
-  EXPECT_TRUE(Exists(GamePath(L"data\\obsolete.pak")));
-  EXPECT_FALSE(Exists(GamePath(L"新文件\\说明.txt")));
-  EXPECT_FALSE(Exists(UnpackFolder()));
-  EXPECT_EQ(ReadFile(game_.PackagePath()), package_);
+  const std::wstring launcherConfig = game_.LauncherConfigPath();
+  const std::wstring backup = launcherConfig + L".bak";
+  WriteFile(backup, "<Launcher>the back-up of an earlier run</Launcher>");
+  Age(launcherConfig);
+  Age(backup);
+  const struct {
+    const char* name;
+    std::wstring removed;  // empty: nothing, start-up would open the dialog
+    int exitCode;
+  } cases[] = {
+      {"complete game", L"", EXIT_FAILURE},
+      {"no Quarnel.cfg", game_.QuarnelConfigPath(), EXIT_SUCCESS},
+      {"no index.xml", game_.ManifestPath(), EXIT_SUCCESS},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    const FileState launcherBefore = StateOf(launcherConfig);
+    const FileState backupBefore = StateOf(backup);
+    std::string removedBytes;
+    if (!test.removed.empty()) {
+      removedBytes = ReadFile(test.removed);
+      ASSERT_TRUE(std::filesystem::remove(platform::NativePath(test.removed)));
+    }
+    InstallerChild installer(game_.InstallerPath(), false);
+    ASSERT_TRUE(installer.Started());
+    ASSERT_TRUE(WaitFor([&] { return installer.HasExited(); }, 20s)) << "the program did not end";
+    EXPECT_EQ(installer.ExitCode(), test.exitCode);
+    EXPECT_TRUE(StateOf(launcherConfig) == launcherBefore) << "Launcher.cfg was changed";
+    EXPECT_TRUE(StateOf(backup) == backupBefore) << "the back-up was changed";
+    EXPECT_TRUE(Exists(GamePath(L"data\\obsolete.pak")));
+    EXPECT_FALSE(Exists(GamePath(L"新文件\\说明.txt")));
+    EXPECT_FALSE(Exists(UnpackFolder()));
+    EXPECT_EQ(ReadFile(game_.PackagePath()), package_);
+    if (!test.removed.empty()) WriteFile(test.removed, removedBytes);
+  }
 }
 
 }  // namespace

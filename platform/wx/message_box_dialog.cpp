@@ -18,7 +18,8 @@ MessageBoxDialog::MessageBoxDialog(wxWindow* owner, const std::wstring& text,
                                    const std::wstring& caption)
     : wxDialog(owner, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
-  auto* message = new wxStaticText(this, wxID_ANY, text);
+  // As written: a message's "&" marks no keyboard shortcut.
+  auto* message = new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(text));
   message->Wrap(kTextWrapWidth);
   auto* ok = new wxButton(this, wxID_OK);
   ok->SetDefault();

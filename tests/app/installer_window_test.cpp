@@ -57,6 +57,22 @@ int InstallerWindows() {
   return lines;
 }
 
+// What a command prints.
+std::string Output(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    for (int c; (c = std::fgetc(pipe)) != EOF;) output += static_cast<char>(c);
+    pclose(pipe);
+  }
+  return output;
+}
+
+// A top-level window as the screen shows it.
+struct ShownWindow {
+  int x = 0, y = 0, width = 0, height = 0;
+  std::string pixels;  // its content as an image
+};
+
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
@@ -211,6 +227,31 @@ class InstallerWindowTest : public testing::Test {
         << "the dialog did not appear";
   }
 
+  // Shows text as the start-up message "PatchPathError" (the installer is put outside any
+  // "updates" folder), takes the box as the screen shows it, and dismisses it with Return,
+  // which ends the program.
+  void ShowStartupMessage(const std::wstring& text, ShownWindow& box) {
+    const std::wstring elsewhere = work_ / (L"not the updates folder " + std::to_wstring(++messages_));
+    game_.SetQuarnelText(L"PatchPathError", text);
+    WriteFile(platform::JoinPath(elsewhere, L"Quarnel.cfg"), ReadFile(game_.QuarnelConfigPath()));
+    const std::wstring installer = platform::JoinPath(elsewhere, L"quarnel");
+    ASSERT_TRUE(Shell("cp " + Quoted(game_.InstallerPath()) + " " + Quoted(installer)));
+    Start(installer);
+    const std::string window =
+        Output("xdotool search --onlyvisible --class quarnel | head -n 1 | tr -d '\\n'");
+    const std::string geometry = Output("xdotool getwindowgeometry --shell " + window);
+    ASSERT_EQ(std::sscanf(geometry.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &box.x, &box.y,
+                          &box.width, &box.height),
+              4)
+        << geometry;
+    std::this_thread::sleep_for(500ms);  // its first paint
+    box.pixels = Output("import -window " + window + " ppm:-");
+    ASSERT_FALSE(box.pixels.empty()) << "the box could not be captured";
+    Shell("xdotool mousemove 0 0 key Return");
+    ASSERT_TRUE(WaitFor([&] { return process_->HasExited(); }, 10s)) << "the box stayed";
+    EXPECT_EQ(process_->ExitCode(), 0);
+  }
+
   // Escape until the dialog lets itself close (a report may still be on its way).
   void CloseWithEscape() {
     ASSERT_TRUE(WaitFor(
@@ -234,6 +275,7 @@ class InstallerWindowTest : public testing::Test {
   testing_support::TempFolder work_;
   std::string package_;
   std::unique_ptr<InstallerChild> process_;
+  int messages_ = 0;
 };
 
 TEST_F(InstallerWindowTest, InstallPressedUpdatesTheGameAndCloseEndsTheProgram) {
@@ -284,14 +326,17 @@ TEST_F(InstallerWindowTest, ChangedGameFileStopsTheUpdateWithTheWorkersBox) {
 // A start-up message comes before any dialog, on the main thread: a modal box that takes
 // the keyboard by itself, and the program ends when Return dismisses it.
 TEST_F(InstallerWindowTest, StartupMessageIsDismissedWithReturnAndEndsTheProgram) {
-  const std::wstring elsewhere = work_ / L"not the updates folder";
-  WriteFile(platform::JoinPath(elsewhere, L"Quarnel.cfg"), ReadFile(game_.QuarnelConfigPath()));
-  const std::wstring installer = platform::JoinPath(elsewhere, L"quarnel");
-  ASSERT_TRUE(Shell("cp " + Quoted(game_.InstallerPath()) + " " + Quoted(installer)));
-  Start(installer);
-  Shell("xdotool mousemove 0 0 key Return");
-  ASSERT_TRUE(WaitFor([&] { return process_->HasExited(); }, 10s)) << "the box stayed";
-  EXPECT_EQ(process_->ExitCode(), 0);
+  ShownWindow box;
+  ShowStartupMessage(L"[PatchPathError]", box);
+}
+
+// "&" marks no keyboard shortcut in a message: the text with one does not look like the
+// same text without it.
+TEST_F(InstallerWindowTest, MessageShowsAmpersandsAsWritten) {
+  ShownWindow with, without;
+  ASSERT_NO_FATAL_FAILURE(ShowStartupMessage(L"No game under /home/player/R&D/Game", with));
+  ASSERT_NO_FATAL_FAILURE(ShowStartupMessage(L"No game under /home/player/RD/Game", without));
+  EXPECT_TRUE(with.pixels != without.pixels) << "the & is not shown";
 }
 
 // A file's bytes and modification time.

@@ -339,6 +339,29 @@ TEST_F(InstallerWindowTest, MessageShowsAmpersandsAsWritten) {
   EXPECT_TRUE(with.pixels != without.pixels) << "the & is not shown";
 }
 
+// A message wider than the screen, with paths that have no space to break at, is wrapped
+// to about three quarters of the screen's width in a box on the screen, and its end, the
+// system's error text, is seen: two texts that differ only there look different.
+TEST_F(InstallerWindowTest, LongMessageIsWrappedIntoABoxOnTheScreen) {
+  std::wstring folder = L"/home/player/games";
+  for (int level = 0; level < 12; ++level) folder += L"/AVeryLongFolderName" + std::to_wstring(level);
+  const std::wstring copyFailed =
+      L"Could not copy " + folder + L"/data/map.pak to " + folder + L"/updates/map.pak: ";
+  ShownWindow box, otherEnd;
+  ASSERT_NO_FATAL_FAILURE(ShowStartupMessage(copyFailed + L"No space left on device", box));
+  ASSERT_NO_FATAL_FAILURE(ShowStartupMessage(copyFailed + L"Permission denied", otherEnd));
+  int screenWidth = 0, screenHeight = 0;
+  ASSERT_EQ(std::sscanf(Output("xdotool getdisplaygeometry").c_str(), "%d %d", &screenWidth,
+                        &screenHeight),
+            2);
+  EXPECT_GE(box.x, 0);
+  EXPECT_GE(box.y, 0);
+  EXPECT_LE(box.x + box.width, screenWidth);
+  EXPECT_LE(box.y + box.height, screenHeight);
+  EXPECT_LE(box.width, screenWidth * 4 / 5);
+  EXPECT_TRUE(box.pixels != otherEnd.pixels) << "the end of the text is not seen";
+}
+
 // A file's bytes and modification time.
 struct FileState {
   std::string bytes;

@@ -39,6 +39,9 @@ bool CQuarnelApp::PrepareInstall() {
     return false;
   }
   if (!LoadManifest(platform::JoinPath(programFolder, L"index.xml"))) return false;
+  // Loading the launcher's configuration refreshes its back-up: a program that cannot
+  // show a window must end before it has changed anything.
+  platform::Windows().RequireDisplay();
   if (!LoadLauncherConfig(LauncherConfig::Instance())) {
     ShowStartupError(L"LauncherXMLNoFind");
     return false;

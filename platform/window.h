@@ -78,6 +78,11 @@ class WindowSystem {
   // needs it; start-up calls this while slow work runs elsewhere, so the two overlap.
   virtual void StartToolkit() {}
 
+  // Ends the program, as StartToolkit would, when no window could be shown. Much cheaper
+  // than starting the toolkit, so start-up asks before it first changes a file and
+  // leaves the start itself to overlap later work.
+  virtual void RequireDisplay() {}
+
   // Name of the per-user key under which the toolkit keeps its own settings.
   virtual void SetSettingsKey(const std::wstring& name) = 0;
 

@@ -1,25 +1,35 @@
 #include "platform/wx/message_box_dialog.h"
 
 #include <wx/button.h>
+#include <wx/gdicmn.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "platform/line_wrap.h"
 #include "platform/wx/keyboard_focus.h"
 
 namespace platform {
 
 namespace {
-constexpr int kTextWrapWidth = 420;
+
 constexpr int kMinimumWidth = 260;
 constexpr int kMargin = 12;
+
+// Where a message box on Windows wraps its text: at about three quarters of the screen.
+int TextWidthLimit() { return wxGetClientDisplayRect().GetWidth() * 3 / 4; }
+
 }  // namespace
 
 MessageBoxDialog::MessageBoxDialog(wxWindow* owner, const std::wstring& text,
                                    const std::wstring& caption)
     : wxDialog(owner, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
-  auto* message = new wxStaticText(this, wxID_ANY, text);
-  message->Wrap(kTextWrapWidth);
+  auto* message = new wxStaticText(this, wxID_ANY, wxEmptyString);
+  const std::wstring lines = WrapLines(text, TextWidthLimit(), [message](const std::wstring& line) {
+    return message->GetTextExtent(line).GetWidth();
+  });
+  // As written: a message's "&" marks no keyboard shortcut.
+  message->SetLabelText(lines);
   auto* ok = new wxButton(this, wxID_OK);
   ok->SetDefault();
   SetEscapeId(wxID_OK);

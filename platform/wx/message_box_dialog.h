@@ -1,6 +1,7 @@
 #pragma once
-// A message box with a text, a caption and one OK button, no icon. Return and Escape
-// dismiss it, and it takes the keyboard focus even where no window manager gives it.
+// A message box with a text, a caption and one OK button, no icon. The text is shown as
+// written, wrapped to fit the screen. Return and Escape dismiss the box, and it takes the
+// keyboard focus even where no window manager gives it.
 #include <functional>
 #include <string>
 

@@ -11,6 +11,7 @@
 
 #include "platform/wx/message_box_dialog.h"
 #include "platform/wx/template_dialog.h"
+#include "platform/wx/x_display.h"
 
 namespace platform {
 
@@ -29,6 +30,12 @@ class WxWindowSystem : public WindowSystem {
       std::_Exit(EXIT_FAILURE);
     }
     started_ = true;
+  }
+
+  // Opening the X display takes milliseconds, starting the toolkit a tenth of a second and
+  // more. Any other kind of display is found by starting the toolkit itself.
+  void RequireDisplay() override {
+    if (!started_ && !XDisplayAnswers()) StartToolkit();
   }
 
   void MessageBox(const std::wstring& text, const std::wstring& caption,

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,22 @@ int InstallerWindows() {
   pclose(search);
   return lines;
 }
+
+// What a command prints.
+std::string Output(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    for (int c; (c = std::fgetc(pipe)) != EOF;) output += static_cast<char>(c);
+    pclose(pipe);
+  }
+  return output;
+}
+
+// A top-level window as the screen shows it.
+struct ShownWindow {
+  int x = 0, y = 0, width = 0, height = 0;
+  std::string pixels;  // its content as an image
+};
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -210,6 +227,31 @@ class InstallerWindowTest : public testing::Test {
         << "the dialog did not appear";
   }
 
+  // Shows text as the start-up message "PatchPathError" (the installer is put outside any
+  // "updates" folder), takes the box as the screen shows it, and dismisses it with Return,
+  // which ends the program.
+  void ShowStartupMessage(const std::wstring& text, ShownWindow& box) {
+    const std::wstring elsewhere = work_ / (L"not the updates folder " + std::to_wstring(++messages_));
+    game_.SetQuarnelText(L"PatchPathError", text);
+    WriteFile(platform::JoinPath(elsewhere, L"Quarnel.cfg"), ReadFile(game_.QuarnelConfigPath()));
+    const std::wstring installer = platform::JoinPath(elsewhere, L"quarnel");
+    ASSERT_TRUE(Shell("cp " + Quoted(game_.InstallerPath()) + " " + Quoted(installer)));
+    Start(installer);
+    const std::string window =
+        Output("xdotool search --onlyvisible --class quarnel | head -n 1 | tr -d '\\n'");
+    const std::string geometry = Output("xdotool getwindowgeometry --shell " + window);
+    ASSERT_EQ(std::sscanf(geometry.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &box.x, &box.y,
+                          &box.width, &box.height),
+              4)
+        << geometry;
+    std::this_thread::sleep_for(500ms);  // its first paint
+    box.pixels = Output("import -window " + window + " ppm:-");
+    ASSERT_FALSE(box.pixels.empty()) << "the box could not be captured";
+    Shell("xdotool mousemove 0 0 key Return");
+    ASSERT_TRUE(WaitFor([&] { return process_->HasExited(); }, 10s)) << "the box stayed";
+    EXPECT_EQ(process_->ExitCode(), 0);
+  }
+
   // Escape until the dialog lets itself close (a report may still be on its way).
   void CloseWithEscape() {
     ASSERT_TRUE(WaitFor(
@@ -233,6 +275,7 @@ class InstallerWindowTest : public testing::Test {
   testing_support::TempFolder work_;
   std::string package_;
   std::unique_ptr<InstallerChild> process_;
+  int messages_ = 0;
 };
 
 TEST_F(InstallerWindowTest, InstallPressedUpdatesTheGameAndCloseEndsTheProgram) {
@@ -283,27 +326,98 @@ TEST_F(InstallerWindowTest, ChangedGameFileStopsTheUpdateWithTheWorkersBox) {
 // A start-up message comes before any dialog, on the main thread: a modal box that takes
 // the keyboard by itself, and the program ends when Return dismisses it.
 TEST_F(InstallerWindowTest, StartupMessageIsDismissedWithReturnAndEndsTheProgram) {
-  const std::wstring elsewhere = work_ / L"not the updates folder";
-  WriteFile(platform::JoinPath(elsewhere, L"Quarnel.cfg"), ReadFile(game_.QuarnelConfigPath()));
-  const std::wstring installer = platform::JoinPath(elsewhere, L"quarnel");
-  ASSERT_TRUE(Shell("cp " + Quoted(game_.InstallerPath()) + " " + Quoted(installer)));
-  Start(installer);
-  Shell("xdotool mousemove 0 0 key Return");
-  ASSERT_TRUE(WaitFor([&] { return process_->HasExited(); }, 10s)) << "the box stayed";
-  EXPECT_EQ(process_->ExitCode(), 0);
+  ShownWindow box;
+  ShowStartupMessage(L"[PatchPathError]", box);
 }
 
-// Without a display nothing can be shown: the program ends with a failure once it needs
-// its first window, and has changed nothing.
+// "&" marks no keyboard shortcut in a message: the text with one does not look like the
+// same text without it.
+TEST_F(InstallerWindowTest, MessageShowsAmpersandsAsWritten) {
+  ShownWindow with, without;
+  ASSERT_NO_FATAL_FAILURE(ShowStartupMessage(L"No game under /home/player/R&D/Game", with));
+  ASSERT_NO_FATAL_FAILURE(ShowStartupMessage(L"No game under /home/player/RD/Game", without));
+  EXPECT_TRUE(with.pixels != without.pixels) << "the & is not shown";
+}
+
+// A message wider than the screen, with paths that have no space to break at, is wrapped
+// to about three quarters of the screen's width in a box on the screen, and its end, the
+// system's error text, is seen: two texts that differ only there look different.
+TEST_F(InstallerWindowTest, LongMessageIsWrappedIntoABoxOnTheScreen) {
+  std::wstring folder = L"/home/player/games";
+  for (int level = 0; level < 12; ++level) folder += L"/AVeryLongFolderName" + std::to_wstring(level);
+  const std::wstring copyFailed =
+      L"Could not copy " + folder + L"/data/map.pak to " + folder + L"/updates/map.pak: ";
+  ShownWindow box, otherEnd;
+  ASSERT_NO_FATAL_FAILURE(ShowStartupMessage(copyFailed + L"No space left on device", box));
+  ASSERT_NO_FATAL_FAILURE(ShowStartupMessage(copyFailed + L"Permission denied", otherEnd));
+  int screenWidth = 0, screenHeight = 0;
+  ASSERT_EQ(std::sscanf(Output("xdotool getdisplaygeometry").c_str(), "%d %d", &screenWidth,
+                        &screenHeight),
+            2);
+  EXPECT_GE(box.x, 0);
+  EXPECT_GE(box.y, 0);
+  EXPECT_LE(box.x + box.width, screenWidth);
+  EXPECT_LE(box.y + box.height, screenHeight);
+  EXPECT_LE(box.width, screenWidth * 4 / 5);
+  EXPECT_TRUE(box.pixels != otherEnd.pixels) << "the end of the text is not seen";
+}
+
+// A file's bytes and modification time.
+struct FileState {
+  std::string bytes;
+  std::filesystem::file_time_type modified;
+  bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const std::wstring& path) {
+  return {ReadFile(path), std::filesystem::last_write_time(platform::NativePath(path))};
+}
+
+// Makes a file look as if written an hour ago, so that any rewrite shows in its time.
+void Age(const std::wstring& path) {
+  const std::string native = platform::NativePath(path);
+  std::filesystem::last_write_time(native, std::filesystem::last_write_time(native) - 1h);
+}
+
+// Without a display nothing can be shown: the program ends before it changes anything,
+// with a failure once it needs a window, and silently (without a display) when start-up
+// ends without a message before that.
 TEST_F(InstallerWindowTest, WithoutADisplayTheProgramEndsBeforeChangingAnything) {
-  InstallerChild installer(game_.InstallerPath(), false);
-  ASSERT_TRUE(installer.Started());
-  ASSERT_TRUE(WaitFor([&] { return installer.HasExited(); }, 20s)) << "the program did not end";
-  EXPECT_EQ(installer.ExitCode(), EXIT_FAILURE);
-  EXPECT_TRUE(Exists(GamePath(L"data\\obsolete.pak")));
-  EXPECT_FALSE(Exists(GamePath(L"新文件\\说明.txt")));
-  EXPECT_FALSE(Exists(UnpackFolder()));
-  EXPECT_EQ(ReadFile(game_.PackagePath()), package_);
+  const std::wstring launcherConfig = game_.LauncherConfigPath();
+  const std::wstring backup = launcherConfig + L".bak";
+  WriteFile(backup, "<Launcher>the back-up of an earlier run</Launcher>");
+  Age(launcherConfig);
+  Age(backup);
+  const struct {
+    const char* name;
+    std::wstring removed;  // empty: nothing, start-up would open the dialog
+    int exitCode;
+  } cases[] = {
+      {"complete game", L"", EXIT_FAILURE},
+      {"no Quarnel.cfg", game_.QuarnelConfigPath(), EXIT_SUCCESS},
+      {"no index.xml", game_.ManifestPath(), EXIT_SUCCESS},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    const FileState launcherBefore = StateOf(launcherConfig);
+    const FileState backupBefore = StateOf(backup);
+    std::string removedBytes;
+    if (!test.removed.empty()) {
+      removedBytes = ReadFile(test.removed);
+      ASSERT_TRUE(std::filesystem::remove(platform::NativePath(test.removed)));
+    }
+    InstallerChild installer(game_.InstallerPath(), false);
+    ASSERT_TRUE(installer.Started());
+    ASSERT_TRUE(WaitFor([&] { return installer.HasExited(); }, 20s)) << "the program did not end";
+    EXPECT_EQ(installer.ExitCode(), test.exitCode);
+    EXPECT_TRUE(StateOf(launcherConfig) == launcherBefore) << "Launcher.cfg was changed";
+    EXPECT_TRUE(StateOf(backup) == backupBefore) << "the back-up was changed";
+    EXPECT_TRUE(Exists(GamePath(L"data\\obsolete.pak")));
+    EXPECT_FALSE(Exists(GamePath(L"新文件\\说明.txt")));
+    EXPECT_FALSE(Exists(UnpackFolder()));
+    EXPECT_EQ(ReadFile(game_.PackagePath()), package_);
+    if (!test.removed.empty()) WriteFile(test.removed, removedBytes);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // both the user-interface thread and, through CUpdater's reports, the worker.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "config/launcher_config.h"
 #include "config/quarnel_config.h"
 #include "engine/updater.h"
@@ -214,11 +218,22 @@ TEST_F(QuarnelDlgTest, CloseIsRefusedOnlyWhileUnpackingOrApplying) {
   }
 }
 
+// The worker reaches the open dialog, and once the dialog is gone it holds nothing of it:
+// the channel goes with the dialog, so no later report can reach either.
 TEST_F(QuarnelDlgTest, DestroyedDialogIsNoLongerReachedByTheWorker) {
-  Run([](HeadlessDialog& dialog) { dialog.Click(kCloseButtonId); });
-  CUpdater::Instance().Notify(Started);
+  std::weak_ptr<platform::DialogChannel> channel;
+  Run([&channel](HeadlessDialog& dialog) {
+    channel = dialog.Channel();
+    Report(dialog, Started);
+    CUpdater::Instance().AddLogLine(L"while open");
+    EXPECT_FALSE(dialog.IsEnabled(kInstallButtonId));
+    EXPECT_EQ(dialog.Lines(kLogListControlId), std::vector<std::wstring>{L"while open"});
+    dialog.Click(kCloseButtonId);
+  });
+  EXPECT_TRUE(channel.expired()) << "the worker still holds the dialog's channel";
+  CUpdater::Instance().Notify(FileStepFailed);
   CUpdater::Instance().AddLogLine(L"nowhere");
-  SUCCEED();
+  CUpdater::Instance().SetStatusText(L"nowhere");
 }
 
 }  // namespace

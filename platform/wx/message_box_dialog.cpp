@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "platform/text_encoding.h"
 #include "platform/wx/keyboard_focus.h"
 
 namespace platform {
@@ -16,9 +17,9 @@ constexpr int kMargin = 12;
 
 MessageBoxDialog::MessageBoxDialog(wxWindow* owner, const std::wstring& text,
                                    const std::wstring& caption)
-    : wxDialog(owner, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
+    : wxDialog(owner, wxID_ANY, ShownText(caption), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
-  auto* message = new wxStaticText(this, wxID_ANY, text);
+  auto* message = new wxStaticText(this, wxID_ANY, ShownText(text));
   message->Wrap(kTextWrapWidth);
   auto* ok = new wxButton(this, wxID_OK);
   ok->SetDefault();

@@ -15,7 +15,7 @@
 
 #include "engine/crc32.h"
 #include "platform/input_file.h"
-#include "platform/text_encoding.h"
+#include "platform/path.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
       out.write(reinterpret_cast<const char*>(block.data()), kBlock);
     }
   }
-  const std::wstring path = platform::FromUtf8Lossy(file.string());
+  const std::wstring path = platform::WidePath(file.string());
   PlainRead(path);  // into the page cache
 
   const double bytes = static_cast<double>(mib) * kBlock;

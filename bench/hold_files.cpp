@@ -11,8 +11,8 @@
 #include <boost/filesystem.hpp>
 
 #include "platform/exclusive_file.h"
+#include "platform/path.h"
 #include "platform/system.h"
-#include "platform/text_encoding.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < files; ++i) {
     const fs::path path = folder / ("file " + std::to_string(i) + ".dat");
     std::ofstream(path.string()) << "content " << i;
-    paths.push_back(platform::FromUtf8Lossy(path.string()));
+    paths.push_back(platform::WidePath(path.string()));
   }
 
   std::vector<platform::ExclusiveFile> held;

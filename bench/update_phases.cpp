@@ -20,7 +20,6 @@
 #include "engine/updater.h"
 #include "platform/path.h"
 #include "platform/system.h"
-#include "platform/text_encoding.h"
 
 namespace {
 
@@ -118,7 +117,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::RaiseOpenFileLimit();
-  const std::wstring updates = platform::JoinPath(platform::FromUtf8Lossy(argv[1]), L"updates");
+  const std::wstring updates = platform::JoinPath(platform::WidePath(argv[1]), L"updates");
   TimedServices services(platform::JoinPath(updates, L"quarnel"));
   const platform::ScopedSystemServices scope(services);
   if (!LoadQuarnelConfig(QuarnelConfig()) || !LocateGameRoot(L"updates", ProgramFolder()) ||

@@ -15,8 +15,8 @@
 #include "engine/crc32.h"
 #include "engine/game_folders.h"
 #include "engine/updater.h"
+#include "platform/path.h"
 #include "platform/system.h"
-#include "platform/text_encoding.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 // The installer as if it lay in the game's updates folder.
 class InstallerInGame : public platform::SystemServices {
  public:
-  explicit InstallerInGame(const fs::path& installer) : installer_(platform::FromUtf8Lossy(installer.string())) {}
+  explicit InstallerInGame(const fs::path& installer) : installer_(platform::WidePath(installer.string())) {}
   std::wstring ExecutablePath() override { return installer_; }
 
  private:

@@ -17,7 +17,7 @@ using LinkTest = std::function<bool(const fs::path& link)>;
 // about every symbolic link on the way; the walk ends where the path stops existing.
 bool LinksOnTheWayAccepted(const fs::path& folder, const std::wstring& relative, const LinkTest& accepted) {
   fs::path current = folder;
-  for (const fs::path& component : fs::path(platform::NativePath(relative))) {
+  for (const fs::path& component : fs::path(platform::NativePath(platform::WithNativeSeparators(relative)))) {
     current /= component;
     boost::system::error_code error;
     const fs::file_status status = fs::symlink_status(current, error);
@@ -25,6 +25,12 @@ bool LinksOnTheWayAccepted(const fs::path& folder, const std::wstring& relative,
     if (fs::is_symlink(status) && !accepted(current)) return false;
   }
   return true;
+}
+
+// The path with every link resolved. The paths here are absolute, so the current folder
+// plays no part: it may be gone, and a relative link target is taken from the link's folder.
+fs::path Resolved(const fs::path& absolute, boost::system::error_code& error) {
+  return fs::canonical(absolute, absolute.root_path(), error);
 }
 
 bool IsWithin(const fs::path& path, const fs::path& folder) {
@@ -46,7 +52,7 @@ bool PackageFileIsLinkFree(const UpdateFolders& folders, const PatchEntry& entry
 bool GameFileStaysInGame(const fs::path& gameRoot, const PatchEntry& entry) {
   return LinksOnTheWayAccepted(gameRoot, entry.SrcFile, [&](const fs::path& link) {
     boost::system::error_code error;
-    const fs::path target = fs::canonical(link, error);
+    const fs::path target = Resolved(link, error);
     return !error && IsWithin(target, gameRoot);
   });
 }
@@ -55,7 +61,7 @@ bool GameFileStaysInGame(const fs::path& gameRoot, const PatchEntry& entry) {
 
 bool EntriesStayInside(const PatchIndex& index, const UpdateFolders& folders) {
   boost::system::error_code error;
-  const fs::path gameRoot = fs::canonical(platform::NativePath(folders.gameRoot), error);
+  const fs::path gameRoot = Resolved(platform::NativePath(folders.gameRoot), error);
   if (error) return false;
   const auto inside = [&](const PatchEntry& entry) {
     return (entry.kind == Deleted || PackageFileIsLinkFree(folders, entry)) && GameFileStaysInGame(gameRoot, entry);

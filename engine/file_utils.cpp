@@ -53,11 +53,14 @@ bool DeleteFolderTree(const std::wstring& path) {
 }
 
 void CreateParentFolders(const std::wstring& path) {
-  // Every '/' is visited before any '\', as the folders of a mixed path are created in
-  // that order; the last component is never created.
+  // Where a system has two separators, every '/' is visited before any '\', as the folders
+  // of a mixed path are created in that order; the last component is never created.
   auto next = [&path](std::size_t from) {
-    const std::size_t slash = path.find(L'/', from);
-    return slash != std::wstring::npos ? slash : path.find(L'\\', from);
+    for (const wchar_t separator : platform::kPathSeparators) {
+      const std::size_t position = path.find(separator, from);
+      if (position != std::wstring::npos) return position;
+    }
+    return std::wstring::npos;
   };
   for (std::size_t position = next(0); position != std::wstring::npos; position = next(position + 1)) {
     const std::wstring folder = path.substr(0, position);

@@ -5,7 +5,6 @@
 
 #include "platform/path.h"
 #include "platform/system.h"
-#include "platform/text_encoding.h"
 
 namespace fs = boost::filesystem;
 
@@ -30,7 +29,7 @@ std::uint32_t FreeSpaceMiB() {
 
 std::optional<std::wstring> FindFileInFolder(const std::wstring& name, const std::wstring& folder) {
   const fs::path nativeFolder(platform::NativePath(folder));
-  const fs::path nativeName(platform::ToUtf8(name));
+  const fs::path nativeName(platform::NativePath(name));
   boost::system::error_code error;
   if (!fs::is_directory(fs::status(nativeFolder, error))) return std::nullopt;
   for (fs::directory_iterator entry(nativeFolder, error), end; !error && entry != end; entry.increment(error)) {
@@ -45,7 +44,7 @@ bool LocateGameRoot(const std::wstring& folderName, const std::wstring& startPat
   gameRoot.clear();
   fs::path candidate(platform::NativePath(startPath));
   if (!folderName.empty()) {
-    const fs::path wanted(platform::ToUtf8(folderName));
+    const fs::path wanted(platform::NativePath(folderName));
     for (;;) {
       if (!candidate.has_parent_path()) return false;
       const bool matches = candidate.filename() == wanted;
@@ -53,7 +52,7 @@ bool LocateGameRoot(const std::wstring& folderName, const std::wstring& startPat
       if (matches) break;
     }
   }
-  const std::wstring root = platform::FromUtf8Lossy(candidate.string());
+  const std::wstring root = platform::WidePath(candidate.string());
   if (FindFileInFolder(L"Launcher.exe", root) && FindFileInFolder(L"qvtr.exe", root)) gameRoot = root;
   return !gameRoot.empty();
 }

@@ -16,6 +16,8 @@ std::wstring WithNativeSeparators(const std::wstring& path) {
   return native;
 }
 
-std::string NativePath(const std::wstring& path) { return ToUtf8(WithNativeSeparators(path)); }
+std::string NativePath(const std::wstring& path) { return ToUtf8Escaped(path); }
+
+std::wstring WidePath(const std::string& nativePath) { return FromUtf8Escaped(nativePath); }
 
 }  // namespace platform

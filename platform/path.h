@@ -1,25 +1,34 @@
 #pragma once
 // The system's paths are wide strings. Folders are joined with the native separator;
-// the '\' separators that data carries (package indexes) become native only when a
-// path meets the file system, so exact comparisons on data stay on the data as written.
+// the '\' separators that data carries (package indexes) become native only where an
+// index path is joined to a folder, so exact comparisons on data stay on the data as
+// written. Anywhere else a '\' is an ordinary character of a name on POSIX.
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 #ifdef _WIN32
 inline constexpr wchar_t kPathSeparator = L'\\';
+// Both separate folders; '/' is looked for first.
+inline constexpr std::wstring_view kPathSeparators = L"/\\";
 #else
 inline constexpr wchar_t kPathSeparator = L'/';
+inline constexpr std::wstring_view kPathSeparators = L"/";
 #endif
 
 // folder + separator + name.
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
 
-// path with the '\' separators of data turned into native ones, still wide: for paths
-// that are shown, handed to another program or kept as names of files.
+// An index path (with '\' separators) in native form, still wide, to be joined to a folder.
 std::wstring WithNativeSeparators(const std::wstring& path);
 
-// The narrow, native form of a path for a system call: UTF-8 with '\' turned into '/'.
+// The bytes of a path for a system call. Lossless: the surrogate escapes of WidePath
+// become the bytes they stand for; nothing else is changed.
 std::string NativePath(const std::wstring& path);
+
+// The wide form of a path the system gave (a listing, the current folder), bytes that
+// are not UTF-8 kept as surrogate escapes so that NativePath gives them back.
+std::wstring WidePath(const std::string& nativePath);
 
 }  // namespace platform

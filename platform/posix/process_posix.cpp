@@ -98,7 +98,7 @@ std::optional<int> SystemServices::RunProgram(const std::wstring& program, const
   std::vector<std::string> pieces;
   pieces.reserve(args.size() + 1);
   pieces.push_back(NativePath(program));
-  for (const std::wstring& arg : args) pieces.push_back(ToUtf8(arg));
+  for (const std::wstring& arg : args) pieces.push_back(ToUtf8Escaped(arg));  // paths among them
   std::vector<char*> argv;
   for (std::string& piece : pieces) argv.push_back(piece.data());
   argv.push_back(nullptr);

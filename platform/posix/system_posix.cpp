@@ -54,13 +54,13 @@ ScopedSystemServices::~ScopedSystemServices() { currentServices = previous_; }
 std::wstring SystemServices::ExecutablePath() {
   boost::system::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return error ? std::wstring() : FromUtf8Lossy(self.string());
+  return error ? std::wstring() : WidePath(self.string());
 }
 
 std::wstring SystemServices::CurrentFolder() {
   boost::system::error_code error;
   const fs::path folder = fs::current_path(error);
-  return error ? std::wstring() : FromUtf8Lossy(folder.string());
+  return error ? std::wstring() : WidePath(folder.string());
 }
 
 bool SystemServices::SetCurrentFolder(const std::wstring& folder) {
@@ -131,7 +131,7 @@ std::wstring FindProgram(const std::wstring& name) {
   };
   const std::string nativeName = NativePath(name);
   const fs::path beside = fs::path(NativePath(System().ExecutablePath())).parent_path() / nativeName;
-  if (isProgram(beside.string())) return FromUtf8Lossy(beside.string());
+  if (isProgram(beside.string())) return WidePath(beside.string());
   const char* searchPath = std::getenv("PATH");
   std::string folders = searchPath ? searchPath : "/usr/local/bin:/usr/bin:/bin";
   std::size_t start = 0;
@@ -139,7 +139,7 @@ std::wstring FindProgram(const std::wstring& name) {
     const std::size_t end = std::min(folders.find(':', start), folders.size());
     const std::string folder = folders.substr(start, end - start);
     const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + nativeName;
-    if (isProgram(candidate)) return FromUtf8Lossy(candidate);
+    if (isProgram(candidate)) return WidePath(candidate);
     start = end + 1;
   }
   return {};

@@ -1,5 +1,7 @@
 #include "platform/wx/log_list.h"
 
+#include "platform/text_encoding.h"
+
 namespace platform {
 
 namespace {
@@ -15,7 +17,7 @@ LogList::LogList(wxWindow* parent, int id, const wxPoint& position, const wxSize
 void LogList::Append(const std::wstring& line) {
   // Lines not yet measured mean a measuring is already queued.
   const bool measuringQueued = linesMeasured_ < lines_.size();
-  lines_.push_back(line);
+  lines_.push_back(ShownText(line));
   SetItemCount(static_cast<long>(lines_.size()));
   // Measuring text costs more than the rest of an append, and the worker waits for each
   // append: the column is widened just after, by the time the lines are drawn.

@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 #include "platform/line_wrap.h"
+#include "platform/text_encoding.h"
 #include "platform/wx/keyboard_focus.h"
 
 namespace platform {
@@ -22,10 +23,10 @@ int TextWidthLimit() { return wxGetClientDisplayRect().GetWidth() * 3 / 4; }
 
 MessageBoxDialog::MessageBoxDialog(wxWindow* owner, const std::wstring& text,
                                    const std::wstring& caption)
-    : wxDialog(owner, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
+    : wxDialog(owner, wxID_ANY, ShownText(caption), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
   auto* message = new wxStaticText(this, wxID_ANY, wxEmptyString);
-  const std::wstring lines = WrapLines(text, TextWidthLimit(), [message](const std::wstring& line) {
+  const std::wstring lines = WrapLines(ShownText(text), TextWidthLimit(), [message](const std::wstring& line) {
     return message->GetTextExtent(line).GetWidth();
   });
   // As written: a message's "&" marks no keyboard shortcut.

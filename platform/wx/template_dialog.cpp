@@ -7,6 +7,7 @@
 #include <wx/icon.h>
 #include <wx/stattext.h>
 
+#include "platform/text_encoding.h"
 #include "platform/wx/keyboard_focus.h"
 #include "platform/wx/log_list.h"
 #include "platform/wx/progress_bar.h"
@@ -128,10 +129,11 @@ int TemplateDialog::Run() {
   return result_.value_or(0);
 }
 
-void TemplateDialog::SetTitle(const std::wstring& title) { wxDialog::SetTitle(title); }
+// Texts may hold paths whose names are not UTF-8; the toolkit takes valid text only.
+void TemplateDialog::SetTitle(const std::wstring& title) { wxDialog::SetTitle(ShownText(title)); }
 
 void TemplateDialog::SetControlText(int controlId, const std::wstring& text) {
-  if (wxWindow* control = FindWindow(controlId)) control->SetLabel(text);
+  if (wxWindow* control = FindWindow(controlId)) control->SetLabel(ShownText(text));
 }
 
 void TemplateDialog::EnableControl(int controlId, bool enabled) {

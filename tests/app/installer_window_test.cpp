@@ -153,7 +153,7 @@ std::string BuildPackage(const std::wstring& baseName, const testing_support::Te
   int deltaNumber = 0;
   for (const GameChange& change : kChanges) {
     if (change.before.empty()) {
-      WriteFile(top + L"/" + change.path, change.after);
+      WriteFile(platform::JoinPath(top, platform::WithNativeSeparators(change.path)), change.after);
       added += L"<Patch" + Attribute(L"SrcFile", change.path) + L"/>";
     } else if (change.after.empty()) {
       deleted += L"<Patch" + Attribute(L"SrcFile", change.path) + L"/>";
@@ -161,9 +161,10 @@ std::string BuildPackage(const std::wstring& baseName, const testing_support::Te
       const std::wstring deltaName = L"deltas\\" + std::to_wstring(++deltaNumber) + L".xd3";
       WriteFile(work / L"old", change.before);
       WriteFile(work / L"new", change.after);
-      WriteFile(top + L"/" + deltaName, "");
+      const std::wstring deltaFile = platform::JoinPath(top, platform::WithNativeSeparators(deltaName));
+      WriteFile(deltaFile, "");
       if (!Shell("xdelta3 -e -f -s " + Quoted(work / L"old") + " " + Quoted(work / L"new") + " " +
-                 Quoted(top + L"/" + deltaName))) {
+                 Quoted(deltaFile))) {
         return {};
       }
       const std::uint32_t crc =
@@ -264,7 +265,7 @@ class InstallerWindowTest : public testing::Test {
   }
 
   std::wstring GamePath(const std::wstring& relative) const {
-    return game_.Root() + L"/" + relative;
+    return platform::JoinPath(game_.Root(), platform::WithNativeSeparators(relative));
   }
   std::wstring UnpackFolder() const {
     return platform::JoinPath(game_.InstallerFolder(), PackageBaseName(game_.Patch()));

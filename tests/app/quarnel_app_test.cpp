@@ -116,6 +116,8 @@ TEST(StartupTest, ReachesTheDialogWithThePatchChosen) {
       {.installerFolder = L"updates/a/b"},
       {.rootName = L"游戏 Vostrand", .installerFolder = L"updates/补丁",
        .clientVersion = L"版本1", .targetVersion = L"版本2"},
+      {.rootName = L"a\\b/Game"},  // a '\' that is part of a folder's name
+      {.rootName = platform::WidePath("\xff\xfe") + L"/Game"},  // a name that is not UTF-8
   };
   for (const GameLayoutSettings& layout : layouts) {
     SCOPED_TRACE(platform::ToUtf8(layout.rootName + L"/" + layout.installerFolder));

@@ -11,7 +11,6 @@
 #include "config/quarnel_config.h"
 #include "engine/game_folders.h"
 #include "platform/path.h"
-#include "platform/text_encoding.h"
 #include "support/game_layout.h"
 #include "support/utf16_bytes.h"
 
@@ -107,7 +106,7 @@ std::map<std::string, std::string> Snapshot(const std::wstring& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(platform::NativePath(folder))) {
     if (fs::is_regular_file(entry.status())) {
-      files[entry.path().string()] = ReadFile(platform::FromUtf8Lossy(entry.path().string()));
+      files[entry.path().string()] = ReadFile(platform::WidePath(entry.path().string()));
     }
   }
   return files;
@@ -153,7 +152,7 @@ class BadInputsTest : public ::testing::Test {
 TEST_F(BadInputsTest, EachReaderGivesItsOutcomeAndWritesNothingElse) {
   // The folder that holds the game folder.
   const std::wstring around =
-      platform::FromUtf8Lossy(fs::path(platform::NativePath(game_.Root())).parent_path().string());
+      platform::WidePath(fs::path(platform::NativePath(game_.Root())).parent_path().string());
   const std::string backup = platform::NativePath(game_.LauncherConfigPath() + L".bak");
   for (const BadInput& input : kBadInputs) {
     SCOPED_TRACE(std::string(input.what) + ", reader " +

@@ -90,7 +90,7 @@ std::map<std::string, std::string> AroundTheGame(const GameLayout& game) {
       entry.disable_recursion_pending();
     } else {
       files[entry->path().string()] =
-          fs::is_regular_file(entry->status()) ? ReadFile(platform::FromUtf8Lossy(entry->path().string())) : "/";
+          fs::is_regular_file(entry->status()) ? ReadFile(platform::WidePath(entry->path().string())) : "/";
     }
   }
   return files;

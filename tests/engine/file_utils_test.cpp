@@ -11,6 +11,7 @@
 #include "engine/crc32.h"
 #include "platform/path.h"
 #include "platform/system.h"
+#include "support/scoped_current_folder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -160,7 +161,20 @@ TEST(CreateParentFolders, CreatesEveryFolderButTheLastComponent) {
   EXPECT_TRUE(IsFolder(folder / L"x/y"));
 }
 
+// Only the system's separators divide a path: a '\' belongs to a name here.
+TEST(CreateParentFolders, BackslashesAreCharactersOfNames) {
+  TempFolder folder;
+  const std::wstring parent = platform::JoinPath(folder.Path(), L"a\\b");
+  CreateParentFolders(platform::JoinPath(parent, L"c\\d.dat"));
+  CreateParentFolders(platform::JoinPath(folder.Path(), L"x\\y"));
+  EXPECT_TRUE(IsFolder(parent));
+  EXPECT_FALSE(Exists(platform::JoinPath(parent, L"c")));
+  EXPECT_FALSE(Exists(folder / L"a"));
+  EXPECT_FALSE(Exists(folder / L"x"));
+}
+
 TEST(CreateParentFolders, PathWithoutSeparatorDoesNothing) {
+  const testing_support::ScopedCurrentFolder restore;
   TempFolder folder;
   ASSERT_TRUE(platform::System().SetCurrentFolder(folder.Path()));
   CreateParentFolders(L"plain.dat");

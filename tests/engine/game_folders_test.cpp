@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/filesystem.hpp>
+#include <fstream>
+
+#include "platform/path.h"
 #include "platform/system.h"
 #include "support/temp_folder.h"
 
@@ -98,6 +102,20 @@ TEST_F(LocateGameRootTest, NonAsciiFolders) {
   MakeGame(L"游戏 目录");
   EXPECT_TRUE(LocateGameRoot(L"updates", folder / L"游戏 目录/updates/工具"));
   EXPECT_EQ(GameRootFolder(), folder / L"游戏 目录");
+}
+
+// Folder names come from the file system as bytes: a '\' is part of a name, and names
+// that are not UTF-8 still lead to the game root and back to the same folder.
+TEST_F(LocateGameRootTest, FoldersNamedWithBackslashesOrBytesThatAreNotUtf8) {
+  for (const std::string name : {"a\\b", "\xff\xfe", "\xe6\xb8 cut"}) {
+    const std::string root = platform::NativePath(folder.Path()) + "/" + name + "/game";
+    ASSERT_TRUE(boost::filesystem::create_directories(root + "/updates/tool"));
+    std::ofstream(root + "/Launcher.exe") << "";
+    std::ofstream(root + "/qvtr.exe") << "";
+    EXPECT_TRUE(LocateGameRoot(L"updates", platform::WidePath(root + "/updates/tool"))) << name;
+    EXPECT_EQ(platform::NativePath(GameRootFolder()), root);
+    EXPECT_EQ(platform::NativePath(ProfileFolder()), root + "/profile");
+  }
 }
 
 TEST(FindFileInFolder, MatchesFilesExactlyAndSkipsFolders) {

@@ -114,18 +114,19 @@ TEST_F(ToolRunnerTest, MissingProgramsAreNotStarted) {
   EXPECT_EQ(RunDeltaTool(work_ / L"a", work_ / L"b", work_ / L"c"), ToolResult::NotStarted);
 }
 
-// Every path arrives as one argument, intact, and the programs run in the game folder.
+// Every path arrives as one argument, byte for byte (a '\' is part of a name, bytes that are
+// not UTF-8 stay), and the programs run in the game folder.
 TEST_F(ToolRunnerTest, ProgramsBesideTheInstallerGetTheirArgumentsAndTheGameFolder) {
   WriteProgram(Beside(L"7z"), FakeProgram(0));
   WriteProgram(Beside(L"xdelta3"), FakeProgram(0));
-  const std::wstring odd = work_ / L"it's \"odd\" 名 $HOME";
+  const std::wstring odd = platform::JoinPath(work_.Path(), L"it's \"odd\" 名 $HOME a\\b " + platform::WidePath("\xff"));
   const std::string root = platform::NativePath(GameRootFolder());
-  const std::string native = platform::NativePath(odd);
+  const std::string native = platform::NativePath(work_.Path()) + "/it's \"odd\" 名 $HOME a\\b \xff";
 
-  EXPECT_EQ(RunArchiver(odd + L"\\pack.7z", odd), ToolResult::Succeeded);
+  EXPECT_EQ(RunArchiver(odd + L"/pack.7z", odd), ToolResult::Succeeded);
   EXPECT_EQ(ReadFile(Beside(L"7z.args")), root + "\nx\n" + native + "/pack.7z\n-o" + native + "\n-aoa\n");
 
-  EXPECT_EQ(RunDeltaTool(odd + L"\\a b", odd + L"\\d", odd + L"\\o"), ToolResult::Succeeded);
+  EXPECT_EQ(RunDeltaTool(odd + L"/a b", odd + L"/d", odd + L"/o"), ToolResult::Succeeded);
   EXPECT_EQ(ReadFile(Beside(L"xdelta3.args")),
             root + "\n-d\n-D\n-s\n" + native + "/a b\n" + native + "/d\n" + native + "/o\n");
 }

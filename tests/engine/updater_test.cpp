@@ -17,10 +17,12 @@
 #include "recording_dialog.h"
 #include "support/file_opener_process.h"
 #include "support/game_layout.h"
+#include "support/scoped_current_folder.h"
 #include "support/temp_folder.h"
 
 namespace {
 
+namespace fs = boost::filesystem;
 using namespace engine_testing;
 using testing_support::Exists;
 using testing_support::FileOpenerProcess;
@@ -32,7 +34,6 @@ using testing_support::WriteFile;
 // The game folder outside its updates folder: every file's path ('/'-separated) and CRC,
 // every folder's path with a trailing '/'.
 std::map<std::string, std::uint32_t> GameFiles(const std::wstring& root) {
-  namespace fs = boost::filesystem;
   const fs::path rootPath(platform::NativePath(root));
   std::map<std::string, std::uint32_t> files;
   for (fs::recursive_directory_iterator entry(rootPath), end; entry != end; ++entry) {
@@ -42,7 +43,7 @@ std::map<std::string, std::uint32_t> GameFiles(const std::wstring& root) {
     } else if (fs::is_directory(entry->status())) {
       files[relative + "/"] = 0;
     } else {
-      files[relative] = Crc(ReadFile(platform::FromUtf8Lossy(entry->path().string())));
+      files[relative] = Crc(ReadFile(platform::WidePath(entry->path().string())));
     }
   }
   return files;
@@ -53,6 +54,8 @@ const std::string kPatchedTarget = std::string(40000, 'g') + "version 8, longer"
 
 class UpdaterTest : public ::testing::Test {
  protected:
+  explicit UpdaterTest(testing_support::GameLayoutSettings layout = {}) : game_(std::move(layout)) {}
+
   void SetUp() override {
     CUpdater& updater = CUpdater::Instance();
     updater.checkedCount = 0;  // as left by an earlier run in this process
@@ -150,6 +153,51 @@ TEST_F(UpdaterTest, SuccessfulUpdate) {
   EXPECT_FALSE(Exists(Staging()));
   EXPECT_EQ(ReadFile(game_.PackagePath()), package);
   EXPECT_TRUE(testing_support::OtherProcessCanOpenAndLock(Game(L"bin/game.exe"))) << "nothing stays held";
+}
+
+// Folders above the game whose names are no plain text: a '\' that is a character of the
+// name, and bytes that are not UTF-8. The update finds and changes the game in those very
+// folders.
+class UpdaterBelowOddFolderTest : public UpdaterTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  UpdaterBelowOddFolderTest() : UpdaterTest({.rootName = platform::WidePath(GetParam()) + L"/Game"}) {}
+};
+
+TEST_P(UpdaterBelowOddFolderTest, UpdatesTheGame) {
+  const fs::path root(platform::NativePath(game_.Root()));
+  ASSERT_EQ(root.parent_path().filename().string(), GetParam());
+  BuildPackage(FullIndex());
+
+  CUpdater::Instance().run(game_.Patch());
+
+  EXPECT_EQ(CUpdater::Instance().state.load(), Succeeded);
+  EXPECT_TRUE(installer_.BoxTexts().empty());
+  EXPECT_EQ(ReadFile(Game(L"data/new files/added 1.txt")), "added one");
+  EXPECT_FALSE(Exists(Game(L"old.dll")));
+  EXPECT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget);
+  EXPECT_EQ(ReadFile(Game(L"数据/空 间.pak")), kPatchedTarget);
+  EXPECT_FALSE(Exists(Unpacked()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UpdaterBelowOddFolderTest, ::testing::Values("a\\b", "\xff\xfe"));
+
+// The link check works on absolute paths: it needs no current folder, and takes a relative
+// link target from the link's own folder.
+TEST_F(UpdaterTest, CurrentFolderThatIsGoneDoesNotMatter) {
+  fs::rename(platform::NativePath(Game(L"bin")), platform::NativePath(Game(L"real bin")));
+  fs::create_directory_symlink("real bin", platform::NativePath(Game(L"bin")));
+  BuildPackage(FullIndex());
+  const testing_support::ScopedCurrentFolder restore;
+  {
+    TempFolder gone;
+    ASSERT_TRUE(platform::System().SetCurrentFolder(gone.Path()));
+  }
+
+  CUpdater::Instance().run(game_.Patch());
+
+  EXPECT_EQ(CUpdater::Instance().state.load(), Succeeded);
+  EXPECT_TRUE(installer_.BoxTexts().empty());
+  EXPECT_EQ(ReadFile(Game(L"real bin/game.exe")), kPatchedTarget);
 }
 
 TEST_F(UpdaterTest, EmptyIndexWithoutDialog) {

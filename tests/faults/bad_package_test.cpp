@@ -35,7 +35,7 @@ TEST_F(BadPackageTest, DeltaOfAnotherSourceFile) {
     const std::string otherSource = Noise(1 << 16, 5);
     WriteFile(work_ / L"other source", otherSource);
     WriteFile(work_ / L"new", otherSource + "<Launcher>8</Launcher>");
-    EncodeDelta(work_ / L"other source", work_ / L"new", platform::JoinPath(top, L"deltas\\config\\Launcher.cfg.xd3"));
+    EncodeDelta(work_ / L"other source", work_ / L"new", platform::JoinPath(top, L"deltas/config/Launcher.cfg.xd3"));
   });
 
   CUpdater::Instance().run(game_.Patch());

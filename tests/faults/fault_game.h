@@ -246,13 +246,13 @@ class FaultTest : public ::testing::Test {
     for (const GameFile& file : UpdatedFiles()) {
       const std::string path = platform::ToUtf8(file.path);
       if (file.before.empty()) {
-        WriteFile(platform::JoinPath(top, file.path), file.after);
+        WriteFile(platform::JoinPath(top, platform::WithNativeSeparators(file.path)), file.after);
         added += "<Patch SrcFile=\"" + path + "\"/>";
       } else if (file.after.empty()) {
         deleted += "<Patch SrcFile=\"" + path + "\"/>";
       } else {
         WriteFile(work_ / L"new", file.after);
-        EncodeDelta(Game(file.path), work_ / L"new", platform::JoinPath(top, DeltaName(file)));
+        EncodeDelta(Game(file.path), work_ / L"new", platform::JoinPath(top, platform::WithNativeSeparators(DeltaName(file))));
         patched += "<Patch PatchFile=\"" + platform::ToUtf8(DeltaName(file)) + "\" SrcFile=\"" + path +
                    "\" SrcSize=\"" + std::to_string(file.before.size()) + "\" SrcCrc=\"" +
                    std::to_string(Crc(file.before)) + "\"/>";

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include "platform/path.h"
 #include "platform/text_encoding.h"
+#include "support/scoped_current_folder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -14,6 +17,26 @@ TEST(TextEncoding, RoundTripsAndRefusesInvalidUtf8) {
   EXPECT_FALSE(platform::FromUtf8("ab\xff" "cd"));
   EXPECT_FALSE(platform::FromUtf8("\xe6\xb8"));  // truncated sequence
   EXPECT_EQ(platform::FromUtf8Lossy("a\xff" "b"), L"a\uFFFDb");
+}
+
+// Names of the file system are bytes: any bytes come back unchanged, and only the bytes
+// that are not UTF-8 become surrogate escapes, which are never shown.
+TEST(TextEncoding, FileSystemNamesRoundTripAndAreShownAsValidText) {
+  const struct { std::string bytes; std::wstring wide; std::wstring shown; } cases[] = {
+      {"plain \xe6\xb8\xb8", L"plain \u6e38", L"plain \u6e38"},
+      {"a\\b", L"a\\b", L"a\\b"},
+      {"\xff\xfe", L"\xdcff\xdcfe", L"\ufffd\ufffd"},
+      {"x\xe6\xb8", L"x\xdce6\xdcb8", L"x\ufffd\ufffd"},               // truncated sequence
+      {"\xe6\xb8\xe6\xb8\xb8", L"\xdce6\xdcb8\u6e38", L"\ufffd\ufffd\u6e38"},  // then a valid one
+      {"\xed\xb3\xbf", L"\xdced\xdcb3\xdcbf", L"\ufffd\ufffd\ufffd"},       // an encoded surrogate
+  };
+  for (const auto& c : cases) {
+    const std::wstring wide = platform::FromUtf8Escaped(c.bytes);
+    EXPECT_EQ(wide, c.wide) << c.bytes;
+    EXPECT_EQ(platform::ToUtf8Escaped(wide), c.bytes);
+    EXPECT_EQ(platform::ShownText(wide), c.shown) << c.bytes;
+    EXPECT_EQ(platform::FromUtf8(platform::ToUtf8(wide)), c.shown) << c.bytes;
+  }
 }
 
 TEST(SystemErrorDescription, KnownAndUnknownCodes) {
@@ -33,10 +56,16 @@ TEST(FindProgram, FindsOnPathAndAnswersEmptyWhenMissing) {
   EXPECT_TRUE(platform::FindProgram(L"no-such-program-quarnel").empty());
 }
 
-TEST(CurrentFolder, FollowsSetCurrentFolder) {
-  testing_support::TempFolder folder;
-  ASSERT_TRUE(platform::System().SetCurrentFolder(folder.Path()));
-  EXPECT_EQ(platform::System().CurrentFolder(), folder.Path());
+// A '\' is part of a folder's name, and bytes that are not UTF-8 come back as they were.
+TEST(CurrentFolder, FollowsSetCurrentFolderWhateverTheNames) {
+  const testing_support::ScopedCurrentFolder restore;
+  testing_support::TempFolder temp;
+  for (const std::string name : {"plain", "a\\b", "\xff\xfe", "\xe6\xb8 cut"}) {
+    const std::string folder = platform::NativePath(temp.Path()) + "/" + name;
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0) << folder;
+    ASSERT_TRUE(platform::System().SetCurrentFolder(platform::WidePath(folder))) << folder;
+    EXPECT_EQ(platform::NativePath(platform::System().CurrentFolder()), folder);
+  }
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ std::wstring ManifestPatch(const PatchInfo& patch) {
 
 GameLayout::GameLayout(GameLayoutSettings settings)
     : settings_(std::move(settings)),
-      root_(temp_ / settings_.rootName),
+      root_(platform::JoinPath(temp_.Path(), settings_.rootName)),
       quarnelTexts_(BracketTexts(kQuarnelKeys, L'[', L']')),
       launcherTexts_(BracketTexts(kLauncherKeys, L'(', L')')) {
   WriteFile(platform::JoinPath(root_, L"Launcher.exe"), "launcher");
@@ -173,10 +173,7 @@ void GameLayout::WriteLauncherConfig() const {
 
 InstallerProcess::InstallerProcess(const GameLayout& game)
     : executable_(game.InstallerPath()),
-      previousFolder_(platform::System().CurrentFolder()),
       scope_(*this) {}
-
-InstallerProcess::~InstallerProcess() { SetCurrentFolder(previousFolder_); }
 
 std::wstring InstallerProcess::ExecutablePath() { return executable_; }
 

@@ -17,11 +17,14 @@
 
 #include "config/patch_info.h"
 #include "platform/system.h"
+#include "support/scoped_current_folder.h"
 #include "support/temp_folder.h"
 
 namespace testing_support {
 
 struct GameLayoutSettings {
+  // Path of the game root below the temporary folder, '/'-separated; any other character,
+  // a '\' too, belongs to a name.
   std::wstring rootName = L"Game";
   // Folder of the installer relative to the root, '/'-separated.
   std::wstring installerFolder = L"updates";
@@ -80,7 +83,6 @@ class GameLayout {
 class InstallerProcess : public platform::SystemServices {
  public:
   explicit InstallerProcess(const GameLayout& game);
-  ~InstallerProcess() override;
 
   std::wstring ExecutablePath() override;
   std::optional<std::uint64_t> FreeBytesAvailable(const std::wstring& path) override;
@@ -89,7 +91,7 @@ class InstallerProcess : public platform::SystemServices {
 
  private:
   std::wstring executable_;
-  std::wstring previousFolder_;
+  ScopedCurrentFolder currentFolder_;
   platform::ScopedSystemServices scope_;
 };
 

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "platform/path.h"
-#include "platform/text_encoding.h"
 
 namespace testing_support {
 
@@ -15,7 +14,7 @@ namespace fs = boost::filesystem;
 TempFolder::TempFolder() {
   const fs::path folder = fs::temp_directory_path() / fs::unique_path("quarnel-test-%%%%-%%%%-%%%%");
   fs::create_directories(folder);
-  path_ = platform::FromUtf8Lossy(folder.string());
+  path_ = platform::WidePath(folder.string());
 }
 
 TempFolder::~TempFolder() {
@@ -24,7 +23,7 @@ TempFolder::~TempFolder() {
 }
 
 std::wstring TempFolder::operator/(const std::wstring& relative) const {
-  return platform::JoinPath(path_, relative);
+  return platform::JoinPath(path_, platform::WithNativeSeparators(relative));
 }
 
 void WriteFile(const std::wstring& path, const std::string& bytes) {

@@ -143,7 +143,7 @@ TEST_F(PackageBuilderTest, PackageAddsDeletesAndRebuildsExactlyTheChangedFiles) 
   const std::wstring top = Unpack(summary);
   const ReadIndex index = ReadPackageIndex(platform::JoinPath(top, L"1.0-1.1.xml"));
   EXPECT_EQ(index.added, std::vector<std::string>{"textures\\天空\\云.dds"});
-  EXPECT_EQ(ReadFile(platform::JoinPath(top, L"textures\\天空\\云.dds")), "clouds");
+  EXPECT_EQ(ReadFile(platform::JoinPath(top, L"textures/天空/云.dds")), "clouds");
   EXPECT_EQ(index.deleted, std::vector<std::string>{"textures\\sky.dds"});
   ASSERT_EQ(index.patched.size(), 3u);
   for (const IndexEntry& entry : index.patched) {
@@ -151,7 +151,7 @@ TEST_F(PackageBuilderTest, PackageAddsDeletesAndRebuildsExactlyTheChangedFiles) 
     EXPECT_EQ(entry.patchFile, "deltas\\" + entry.srcFile + ".xd3");
     EXPECT_EQ(entry.srcSize, FileLength(Old(game)));
     EXPECT_EQ(entry.srcCrc, FileCrc32(Old(game)));
-    EXPECT_EQ(Decoded(Old(game), platform::JoinPath(top, *platform::FromUtf8(entry.patchFile))), ReadFile(New(game)))
+    EXPECT_EQ(Decoded(Old(game), platform::JoinPath(top, platform::WithNativeSeparators(*platform::FromUtf8(entry.patchFile)))), ReadFile(New(game)))
         << entry.srcFile;
   }
   EXPECT_EQ(index.patched[0].srcFile, "config\\Launcher.cfg");

@@ -9,7 +9,6 @@
 
 #include "platform/path.h"
 #include "platform/system.h"
-#include "platform/text_encoding.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -25,7 +24,7 @@ struct PackRun {
 PackRun RunPack(const testing_support::TempFolder& temp, const std::wstring& arguments) {
   const char* build = std::getenv("QUARNEL_BUILD_DIR");
   if (!build) throw std::runtime_error("run through ctest");
-  const std::wstring command = L"'" + platform::FromUtf8Lossy(build) + L"/tools/quarnel-pack' " + arguments +
+  const std::wstring command = L"'" + platform::WidePath(build) + L"/tools/quarnel-pack' " + arguments +
                                L" >" + (temp / L"stdout") + L" 2>" + (temp / L"stderr");
   PackRun run;
   run.exitCode = platform::System().RunProgram(platform::FindProgram(L"sh"), {L"-c", command}, temp.Path());

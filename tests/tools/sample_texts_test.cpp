@@ -7,6 +7,7 @@
 
 #include "config/text_sets.h"
 #include "config/xml_tree_file.h"
+#include "platform/path.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -24,7 +25,7 @@ const std::vector<std::wstring> kLauncherKeys = {
 
 TextTree Read(const std::string& relativePath) {
   TextTree tree;
-  EXPECT_TRUE(ReadXmlTreeFile(platform::FromUtf8Lossy(QUARNEL_SOURCE_DIR "/" + relativePath), tree)) << relativePath;
+  EXPECT_TRUE(ReadXmlTreeFile(platform::WidePath(QUARNEL_SOURCE_DIR "/" + relativePath), tree)) << relativePath;
   return tree;
 }
 

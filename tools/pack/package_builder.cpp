@@ -63,6 +63,11 @@ std::wstring ChooseDeltaFolder(const std::vector<std::wstring>& added) {
 
 fs::path Native(const std::wstring& path) { return fs::path(platform::NativePath(path)); }
 
+// The file of an index path ('\'-separated) under folder.
+std::wstring FileOf(const std::wstring& folder, const std::wstring& indexPath) {
+  return platform::JoinPath(folder, platform::WithNativeSeparators(indexPath));
+}
+
 void PlaceFile(const std::wstring& source, const std::wstring& destination) {
   std::error_code error;
   fs::create_directories(Native(destination).parent_path(), error);
@@ -123,14 +128,14 @@ class FileStager {
 
  private:
   void StageAddition(const std::wstring& path) {
-    PlaceFile(platform::JoinPath(request_.newFolder, path), platform::JoinPath(stagedTop_, path));
+    PlaceFile(FileOf(request_.newFolder, path), FileOf(stagedTop_, path));
     packedBytes_ += newListing_.files.at(path);
   }
 
   void StagePatch(std::size_t task) {
     const std::wstring& path = changes_.common[task];
-    const std::wstring oldFile = platform::JoinPath(request_.oldFolder, path);
-    const std::wstring newFile = platform::JoinPath(request_.newFolder, path);
+    const std::wstring oldFile = FileOf(request_.oldFolder, path);
+    const std::wstring newFile = FileOf(request_.newFolder, path);
     const std::uint64_t oldSize = oldListing_.files.at(path);
     std::optional<std::uint32_t> oldCrc;
     if (oldSize == newListing_.files.at(path)) {
@@ -145,7 +150,7 @@ class FileStager {
     RefuseOversized(path, oldSize);
     if (!oldCrc) oldCrc = CheckedFileCrc32(oldFile);
     const std::wstring deltaPath = deltaFolder_ + L"\\" + path + L".xd3";
-    const std::wstring stagedDelta = platform::JoinPath(stagedTop_, deltaPath);
+    const std::wstring stagedDelta = FileOf(stagedTop_, deltaPath);
     std::error_code error;
     fs::create_directories(Native(stagedDelta).parent_path(), error);
     encoder_.Encode(oldFile, oldSize, newFile, stagedDelta);

@@ -4,7 +4,6 @@
 
 #include "pack_error.h"
 #include "platform/path.h"
-#include "platform/text_encoding.h"
 
 namespace fs = boost::filesystem;
 
@@ -14,7 +13,7 @@ ScratchFolder::ScratchFolder(const std::wstring& parent) {
   if (!fs::create_directory(folder, error)) {
     throw PackError("cannot write in \"" + platform::NativePath(parent) + "\": " + error.message());
   }
-  path_ = platform::FromUtf8Lossy(folder.string());
+  path_ = platform::WidePath(folder.string());
 }
 
 ScratchFolder::~ScratchFolder() {

@@ -162,8 +162,11 @@ TEST(CreateParentFolders, CreatesEveryFolderButTheLastComponent) {
 
 TEST(CreateParentFolders, PathWithoutSeparatorDoesNothing) {
   TempFolder folder;
+  const std::wstring previousFolder = platform::System().CurrentFolder();
   ASSERT_TRUE(platform::System().SetCurrentFolder(folder.Path()));
   CreateParentFolders(L"plain.dat");
+  // The folder is removed at the end: later tests must not run inside it.
+  ASSERT_TRUE(platform::System().SetCurrentFolder(previousFolder));
   EXPECT_FALSE(Exists(folder / L"plain.dat"));
 }
 

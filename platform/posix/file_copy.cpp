@@ -16,19 +16,47 @@ namespace platform {
 
 namespace {
 
-// The copy being written. Where the file system allows, it has no name while it is
-// written (O_TMPFILE), so a copy cut short by a kill or a crash leaves nothing in the
-// game folder; it is named ".name.quarnel-XXXXXX" only for the instant before it is
-// renamed over the destination. Elsewhere it is that named file from the start, removed
-// on failure.
+// A short name of its own (".quarnel-" and six letters) in the destination's folder, so
+// that every name the file system accepts for the destination can be replaced.
+std::string TemporaryNameIn(const std::string& folder) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::minstd_rand random(std::random_device{}());
+  std::string name = folder + ".quarnel-XXXXXX";
+  for (auto letter = name.end() - 6; letter != name.end(); ++letter) {
+    *letter = kLetters[random() % (sizeof kLetters - 1)];
+  }
+  return name;
+}
+
+// Tries fresh temporary names until create(name) succeeds, or fails otherwise than on a
+// name that is taken. The name created, or empty with errno set.
+template <typename Create>
+std::string CreateUnderFreshName(const std::string& folder, Create create) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryNameIn(folder);
+    if (create(name)) return name;
+    if (errno != EEXIST) return {};
+  }
+  errno = EEXIST;
+  return {};
+}
+
+// The copy being written. Where the file system allows, it
+// has no name while it is written (O_TMPFILE), so a copy cut short by a kill or a crash
+// leaves nothing in the game folder; it is named ".quarnel-XXXXXX" only for the instant
+// before it is renamed over the destination. Elsewhere it is that named file from the
+// start, removed on failure.
 class PendingFile {
  public:
   explicit PendingFile(const std::string& destination) : destination_(destination) {
-    fd_ = UniqueFd(::open(FolderOf(destination).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    const auto slash = destination.rfind('/');
+    folder_ = slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
+    fd_ = UniqueFd(::open(folder_.empty() ? "." : folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (fd_.Valid()) return;
-    path_ = TemplateFor(destination);
-    fd_ = UniqueFd(::mkostemp(path_.data(), O_CLOEXEC));
-    if (!fd_.Valid()) path_.clear();
+    path_ = CreateUnderFreshName(folder_, [this](const std::string& name) {
+      fd_ = UniqueFd(::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+      return fd_.Valid();
+    });
   }
   ~PendingFile() {
     if (!path_.empty()) ::unlink(path_.c_str());
@@ -51,39 +79,18 @@ class PendingFile {
   }
 
  private:
-  static std::string FolderOf(const std::string& destination) {
-    const auto slash = destination.rfind('/');
-    return slash == std::string::npos ? std::string(".") : destination.substr(0, slash + 1);
-  }
-
-  static std::string TemplateFor(const std::string& destination) {
-    const auto slash = destination.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
-    return folder + "." + name + ".quarnel-XXXXXX";
-  }
-
-  // Gives the unnamed file a fresh temporary name; linkat never replaces an existing one.
+  // linkat never replaces an existing name.
   int LinkUnnamed() {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::minstd_rand random(std::random_device{}());
     const std::string self = "/proc/self/fd/" + std::to_string(fd_.Get());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string name = TemplateFor(destination_);
-      for (auto letter = name.end() - 6; letter != name.end(); ++letter) {
-        *letter = kLetters[random() % (sizeof kLetters - 1)];
-      }
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        path_ = std::move(name);
-        return 0;
-      }
-      if (errno != EEXIST) return errno;
-    }
-    return EEXIST;
+    path_ = CreateUnderFreshName(folder_, [&self](const std::string& name) {
+      return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    });
+    return path_.empty() ? errno : 0;
   }
 
   std::string destination_;
-  std::string path_;  // the file's name while it has one
+  std::string folder_;  // the destination's folder with its '/', or empty for the current one
+  std::string path_;    // the file's name while it has one
   UniqueFd fd_;
 };
 

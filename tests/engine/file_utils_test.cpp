@@ -20,6 +20,10 @@ using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
+using FileReplacement = bool (*)(const std::wstring& source, const std::wstring& destination);
+const std::pair<const char*, FileReplacement> kReplacements[] = {{"copy", CopyFileReplacing},
+                                                                 {"move", MoveFileReplacing}};
+
 TEST(FileLength, MeasuresFilesAndRefusesFoldersAndMissingPaths) {
   TempFolder folder;
   WriteFile(folder / L"five", "12345");
@@ -91,12 +95,24 @@ TEST(MoveFileReplacing, ReplacesTheDestinationWithTheSourceItself) {
   EXPECT_EQ(moved.st_mode & 07777, 0751u);
 }
 
+// 255 bytes, the longest name that ext4 and most Linux file systems accept.
+TEST(ReplacingFileOperations, NamesAsLongAsTheFileSystemAllows) {
+  const std::wstring longest = std::wstring(84, L'长') + L"abc";
+  ASSERT_EQ(platform::NativePath(longest).size(), 255u);
+  for (const auto& [name, replace] : kReplacements) {
+    TempFolder folder;
+    WriteFile(folder / (L"first/" + longest), "first");
+    WriteFile(folder / (L"second/" + longest), "second");
+    EXPECT_TRUE(replace(folder / (L"first/" + longest), folder / longest)) << name << ": new";
+    EXPECT_TRUE(replace(folder / (L"second/" + longest), folder / longest)) << name << ": replacing";
+    EXPECT_EQ(ReadFile(folder / longest), "second") << name;
+  }
+}
+
 // A missing source, or a destination folder that does not exist: false with the
 // system's error, and the source and the destination as they were.
 TEST(ReplacingFileOperations, FailureLeavesSourceAndDestination) {
-  const std::pair<const char*, bool (*)(const std::wstring&, const std::wstring&)> operations[] = {
-      {"copy", CopyFileReplacing}, {"move", MoveFileReplacing}};
-  for (const auto& [name, replace] : operations) {
+  for (const auto& [name, replace] : kReplacements) {
     TempFolder folder;
     WriteFile(folder / L"destination", "old");
     EXPECT_FALSE(replace(folder / L"missing", folder / L"destination")) << name;

@@ -71,10 +71,13 @@ class UpdaterTest : public ::testing::Test {
   std::wstring Unpacked() const { return platform::JoinPath(ProgramFolder(), BaseName()); }
   std::wstring Staging() const { return InstallerFolder(); }
 
-  // Builds the package from the top folder's files and the index, with the real 7z.
-  void BuildPackage(const std::string& indexLists, const std::wstring& topFolder = L"") {
+  // Builds the package from the top folder's files, the further files given (relative,
+  // '/'-separated) and the index, with the real 7z.
+  void BuildPackage(const std::string& indexLists, const std::wstring& topFolder = L"",
+                    const std::map<std::wstring, std::string>& furtherFiles = {}) {
     const std::wstring build = work_ / (L"build " + std::to_wstring(++builds_));
     const std::wstring top = platform::JoinPath(build, topFolder.empty() ? BaseName() : topFolder);
+    for (const auto& [file, bytes] : furtherFiles) WriteFile(platform::JoinPath(top, file), bytes);
     WriteFile(platform::JoinPath(top, L"data/new files/added 1.txt"), "added one");
     WriteFile(platform::JoinPath(top, L"数据/新文件.txt"), "新");
     WriteFile(work_ / L"targets/game.exe", kPatchedTarget);
@@ -90,16 +93,20 @@ class UpdaterTest : public ::testing::Test {
     game_.WritePackage(ReadFile(archive));
   }
 
+  // A patched entry of the index rebuilding a game file that holds kPatchedSource.
+  static std::string PatchedSourceEntry(const std::string& srcFile, const std::string& delta) {
+    return "<Patch PatchFile=\"" + delta + "\" SrcFile=\"" + srcFile + "\" SrcSize=\"" +
+           std::to_string(kPatchedSource.size()) + "\" SrcCrc=\"" + std::to_string(Crc(kPatchedSource)) + "\"/>";
+  }
+
   static std::string FullIndex() {
-    const std::string source = std::to_string(kPatchedSource.size()) + "\" SrcCrc=\"" + std::to_string(Crc(kPatchedSource));
     const std::string launcher = "10\" SrcCrc=\"" + std::to_string(Crc("launcher 7"));
     return "<AddedFiles><Patch SrcFile=\"data\\new files\\added 1.txt\"/><Patch SrcFile=\"数据\\新文件.txt\"/>"
            "</AddedFiles><DeletedFiles><Patch SrcFile=\"old.dll\"/><Patch SrcFile=\"never there.dll\"/></DeletedFiles>"
            "<PatchFiles>"
-           "<Patch PatchFile=\"d\\L.delta\" SrcFile=\"config\\Launcher.cfg\" SrcSize=\"" + launcher + "\"/>"
-           "<Patch PatchFile=\"d\\game.exe.delta\" SrcFile=\"bin\\game.exe\" SrcSize=\"" + source + "\"/>"
-           "<Patch PatchFile=\"d\\空 间.delta\" SrcFile=\"数据\\空 间.pak\" SrcSize=\"" + source + "\"/>"
-           "</PatchFiles>";
+           "<Patch PatchFile=\"d\\L.delta\" SrcFile=\"config\\Launcher.cfg\" SrcSize=\"" + launcher + "\"/>" +
+           PatchedSourceEntry("bin\\game.exe", "d\\game.exe.delta") +
+           PatchedSourceEntry("数据\\空 间.pak", "d\\空 间.delta") + "</PatchFiles>";
   }
 
   std::vector<std::uint32_t> Codes() const {
@@ -276,6 +283,27 @@ TEST_F(UpdaterTest, GameFileInUseStopsBeforeAnyChange) {
   EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, FileStepFailed}));
   EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"[Installing_FileFalid " + Game(L"old.dll") + L"] | (Error)"});
   EXPECT_EQ(GameFiles(game_.Root()), before);
+}
+
+// Names as long as the file system takes, added and patched: through the unpack folder,
+// the staging folder and into the game folder.
+TEST_F(UpdaterTest, NamesNearTheFileSystemLimit) {
+  const std::wstring added = std::wstring(82, L'长') + L".dat";
+  const std::wstring patched = std::wstring(82, L'补') + L".exe";
+  ASSERT_EQ(platform::NativePath(added).size(), 250u);
+  WriteFile(Game(patched), kPatchedSource);
+  WriteFile(work_ / L"targets/long", kPatchedTarget);
+  EncodeDelta(Game(patched), work_ / L"targets/long", work_ / L"long.delta");
+  BuildPackage("<AddedFiles><Patch SrcFile=\"" + platform::ToUtf8(added) + "\"/></AddedFiles><DeletedFiles/>"
+               "<PatchFiles>" + PatchedSourceEntry(platform::ToUtf8(patched), "long.delta") + "</PatchFiles>",
+               L"", {{added, "added content"}, {L"long.delta", ReadFile(work_ / L"long.delta")}});
+
+  CUpdater::Instance().run(game_.Patch());
+
+  EXPECT_EQ(Codes().back(), Succeeded);
+  EXPECT_TRUE(installer_.BoxTexts().empty());
+  EXPECT_EQ(ReadFile(Game(added)), "added content");
+  EXPECT_EQ(ReadFile(Game(patched)), kPatchedTarget);
 }
 
 // The soft limit of open files, lowered for the object's lifetime.

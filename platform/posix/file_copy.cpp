@@ -1,6 +1,7 @@
 #include "platform/posix/file_copy.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/posix/unique_fd.h"
+#include "platform/posix/write_permission.h"
 
 namespace platform {
 
@@ -94,6 +96,37 @@ class PendingFile {
   UniqueFd fd_;
 };
 
+// The file that a replacement takes the place of, tested as a Windows copy tests the file
+// it opens to replace: refused when it has no write bits (access denied) or when anyone
+// holds it, this process included (busy: a lease or an exclusive flock). The flock taken
+// for the test is kept, so nobody takes the file before the replacement is in place.
+class ReplacedFile {
+ public:
+  explicit ReplacedFile(const std::string& path) : error_(Open(path)) {}
+
+  // 0 when nothing is in the way of the replacement; else the errno of the refusal.
+  int Error() const { return error_; }
+
+ private:
+  int Open(const std::string& path) {
+    // Non-blocking, so a leased file (even leased by this process) is refused at once
+    // instead of after the kernel's lease-break time.
+    fd_ = UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd_.Valid()) return errno == ENOENT ? 0 : BusyWhenWouldBlock(errno);
+    if (::fstat(fd_.Get(), &status_) != 0) return errno;
+    if (S_ISDIR(status_.st_mode)) return EISDIR;
+    if (!HasWritePermission(status_)) return EACCES;
+    if (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) return BusyWhenWouldBlock(errno);
+    return 0;
+  }
+
+  static int BusyWhenWouldBlock(int error) { return error == EWOULDBLOCK ? EBUSY : error; }
+
+  UniqueFd fd_;
+  struct stat status_ {};
+  int error_;
+};
+
 int CopyByReadWrite(int from, int to) {
   std::vector<char> buffer(1 << 20);
   for (;;) {
@@ -131,6 +164,16 @@ int CopyContent(int from, int to) {
   }
 }
 
+// Copies the open source over destination through a pending file.
+int CopyOver(int from, const struct stat& source, const std::string& destination) {
+  ::posix_fadvise(from, 0, 0, POSIX_FADV_SEQUENTIAL);
+  PendingFile pending(destination);
+  if (!pending.Valid()) return errno;
+  if (::fchmod(pending.Fd(), source.st_mode & 07777) != 0) return errno;
+  if (const int error = CopyContent(from, pending.Fd())) return error;
+  return pending.Commit();
+}
+
 }  // namespace
 
 int CopyFileAtomically(const std::string& source, const std::string& destination) {
@@ -139,27 +182,23 @@ int CopyFileAtomically(const std::string& source, const std::string& destination
   struct stat info {};
   if (::fstat(from.Get(), &info) != 0) return errno;
   if (S_ISDIR(info.st_mode)) return EISDIR;
-  ::posix_fadvise(from.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-
-  PendingFile pending(destination);
-  if (!pending.Valid()) return errno;
-  if (::fchmod(pending.Fd(), info.st_mode & 07777) != 0) return errno;
-  if (const int error = CopyContent(from.Get(), pending.Fd())) return error;
-  return pending.Commit();
+  const ReplacedFile replaced(destination);
+  if (const int error = replaced.Error()) return error;
+  return CopyOver(from.Get(), info, destination);
 }
 
 int MoveFileAtomically(const std::string& source, const std::string& destination) {
-  {
-    UniqueFd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!from.Valid()) return errno;
-    struct stat info {};
-    if (::fstat(from.Get(), &info) != 0) return errno;
-    if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    if (::fdatasync(from.Get()) != 0) return errno;
-  }
+  UniqueFd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!from.Valid()) return errno;
+  struct stat info {};
+  if (::fstat(from.Get(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  const ReplacedFile replaced(destination);
+  if (const int error = replaced.Error()) return error;
+  if (::fdatasync(from.Get()) != 0) return errno;
   if (::rename(source.c_str(), destination.c_str()) == 0) return 0;
   if (errno != EXDEV) return errno;
-  if (const int error = CopyFileAtomically(source, destination)) return error;
+  if (const int error = CopyOver(from.Get(), info, destination)) return error;
   ::unlink(source.c_str());
   return 0;
 }

@@ -3,6 +3,10 @@
 
 namespace platform {
 
+// Both operations refuse a destination that a Windows copy would refuse to open: one
+// without write bits (EACCES) and one that anybody holds or locks, this process included
+// (EBUSY); the destination then stays untouched.
+
 // Copies source over destination through a temporary file in the destination's folder
 // that is flushed and then renamed over it, so the destination is never half-written.
 // Keeps the source's permission bits. Answers 0 or the errno of the failure.

@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <memory>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include "engine/crc32.h"
+#include "platform/exclusive_file.h"
+#include "platform/file_lock.h"
 #include "platform/path.h"
 #include "platform/system.h"
 #include "support/temp_folder.h"
@@ -23,6 +27,8 @@ using testing_support::WriteFile;
 using FileReplacement = bool (*)(const std::wstring& source, const std::wstring& destination);
 const std::pair<const char*, FileReplacement> kReplacements[] = {{"copy", CopyFileReplacing},
                                                                  {"move", MoveFileReplacing}};
+
+void SetMode(const std::wstring& path, mode_t mode) { ::chmod(platform::NativePath(path).c_str(), mode); }
 
 TEST(FileLength, MeasuresFilesAndRefusesFoldersAndMissingPaths) {
   TempFolder folder;
@@ -106,6 +112,34 @@ TEST(ReplacingFileOperations, NamesAsLongAsTheFileSystemAllows) {
     EXPECT_TRUE(replace(folder / (L"first/" + longest), folder / longest)) << name << ": new";
     EXPECT_TRUE(replace(folder / (L"second/" + longest), folder / longest)) << name << ": replacing";
     EXPECT_EQ(ReadFile(folder / longest), "second") << name;
+  }
+}
+
+// Refused as a Windows copy refuses the file it opens to replace: without write bits
+// (access denied, even for root), or held or locked by anyone, this process included
+// (busy). The destination stays as it was and the source stays.
+TEST(ReplacingFileOperations, DestinationThatWindowsWouldRefuse) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<void>(const std::wstring& path)> refuse;
+    int error;
+  };
+  const Case cases[] = {
+      {"no write bits", [](const std::wstring& path) { SetMode(path, 0444); return std::shared_ptr<void>(); }, EACCES},
+      {"held", [](const std::wstring& path) { return std::make_shared<platform::ExclusiveFile>(path); }, EBUSY},
+      {"locked", [](const std::wstring& path) { return std::make_shared<platform::FileLock>(path); }, EBUSY},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [name, replace] : kReplacements) {
+      TempFolder folder;
+      WriteFile(folder / L"source", "new");
+      WriteFile(folder / L"destination", "old");
+      const auto refusal = c.refuse(folder / L"destination");
+      EXPECT_FALSE(replace(folder / L"source", folder / L"destination")) << c.name << ", " << name;
+      EXPECT_EQ(platform::LastErrorCode(), static_cast<std::uint32_t>(c.error)) << c.name << ", " << name;
+      EXPECT_EQ(ReadFile(folder / L"destination"), "old") << c.name << ", " << name;
+      EXPECT_EQ(ReadFile(folder / L"source"), "new") << c.name << ", " << name;
+    }
   }
 }
 

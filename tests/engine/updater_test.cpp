@@ -285,6 +285,46 @@ TEST_F(UpdaterTest, GameFileInUseStopsBeforeAnyChange) {
   EXPECT_EQ(GameFiles(game_.Root()), before);
 }
 
+const std::vector<std::uint32_t> kCopyPauses = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
+
+// A path both added and deleted, or added and patched: the other entry holds the game file
+// when the added file is copied, and a held file refuses every other opener, the run's own
+// copy included. The copy fails after its retries and the game file stays as it was.
+TEST_F(UpdaterTest, AddedFileOntoAFileHeldForAnotherList) {
+  struct Case {
+    const char* name;
+    std::string srcFile;
+    std::wstring file;
+    std::string otherLists;
+  };
+  const Case cases[] = {
+      {"added and deleted", "old.dll", L"old.dll",
+       "<DeletedFiles><Patch SrcFile=\"old.dll\"/></DeletedFiles><PatchFiles/>"},
+      {"added and patched", "bin\\game.exe", L"bin/game.exe",
+       "<DeletedFiles/><PatchFiles>" + PatchedSourceEntry("bin\\game.exe", "d\\game.exe.delta") + "</PatchFiles>"},
+  };
+  const auto before = GameFiles(game_.Root());
+  for (const Case& c : cases) {
+    BuildPackage("<AddedFiles><Patch SrcFile=\"" + c.srcFile + "\"/></AddedFiles>" + c.otherLists, L"",
+                 {{c.file, "added content"}});
+    dialog_->reports.clear();
+    installer_.pauses.clear();
+    const auto shown = static_cast<std::ptrdiff_t>(installer_.BoxTexts().size());
+
+    CUpdater::Instance().run(game_.Patch());
+
+    EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, Applying, FileStepFailed}))
+        << c.name;
+    EXPECT_EQ(installer_.pauses, kCopyPauses) << c.name;
+    const auto boxes = installer_.BoxTexts();
+    EXPECT_EQ(std::vector<std::wstring>(boxes.begin() + shown, boxes.end()),
+              std::vector<std::wstring>{L"(CopyFileFailed)" + Unpacked() + L"/" + c.file + L"(To)" + Game(c.file) +
+                                        L"(SystemReturn)Device or resource busy | (Error)"})
+        << c.name;
+    EXPECT_EQ(GameFiles(game_.Root()), before) << c.name;
+  }
+}
+
 // Names as long as the file system takes, added and patched: through the unpack folder,
 // the staging folder and into the game folder.
 TEST_F(UpdaterTest, NamesNearTheFileSystemLimit) {

@@ -18,6 +18,8 @@ namespace platform {
 
 namespace {
 
+constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
+
 // A short name of its own (".quarnel-" and six letters) in the destination's folder, so
 // that every name the file system accepts for the destination can be replaced.
 std::string TemporaryNameIn(const std::string& folder) {
@@ -43,7 +45,7 @@ std::string CreateUnderFreshName(const std::string& folder, Create create) {
   return {};
 }
 
-// The copy being written. Where the file system allows, it
+// The copy being written, with the mode of a new file. Where the file system allows, it
 // has no name while it is written (O_TMPFILE), so a copy cut short by a kill or a crash
 // leaves nothing in the game folder; it is named ".quarnel-XXXXXX" only for the instant
 // before it is renamed over the destination. Elsewhere it is that named file from the
@@ -53,10 +55,10 @@ class PendingFile {
   explicit PendingFile(const std::string& destination) : destination_(destination) {
     const auto slash = destination.rfind('/');
     folder_ = slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
-    fd_ = UniqueFd(::open(folder_.empty() ? "." : folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    fd_ = UniqueFd(::open(folder_.empty() ? "." : folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode));
     if (fd_.Valid()) return;
     path_ = CreateUnderFreshName(folder_, [this](const std::string& name) {
-      fd_ = UniqueFd(::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+      fd_ = UniqueFd(::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kNewFileMode));
       return fd_.Valid();
     });
   }
@@ -106,6 +108,8 @@ class ReplacedFile {
 
   // 0 when nothing is in the way of the replacement; else the errno of the refusal.
   int Error() const { return error_; }
+  // The status of the file to replace; null when there is none.
+  const struct stat* Status() const { return fd_.Valid() ? &status_ : nullptr; }
 
  private:
   int Open(const std::string& path) {
@@ -126,6 +130,20 @@ class ReplacedFile {
   struct stat status_ {};
   int error_;
 };
+
+// Gives the file the owner and group of the file it replaces as far as the process may:
+// only root gives a file away, others only to a group they belong to.
+bool TakeOwnerAndGroup(int fd, const struct stat& replaced) {
+  return ::fchown(fd, replaced.st_uid, replaced.st_gid) == 0 ||
+         ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) == 0;
+}
+
+// A replacement keeps the replaced file's owner, group and mode, so a game program stays
+// executable. The mode comes last: a change of owner clears the set-id bits.
+int TakeOverAttributes(int fd, const struct stat& replaced) {
+  TakeOwnerAndGroup(fd, replaced);
+  return ::fchmod(fd, replaced.st_mode & 07777) == 0 ? 0 : errno;
+}
 
 int CopyByReadWrite(int from, int to) {
   std::vector<char> buffer(1 << 20);
@@ -165,11 +183,13 @@ int CopyContent(int from, int to) {
 }
 
 // Copies the open source over destination through a pending file.
-int CopyOver(int from, const struct stat& source, const std::string& destination) {
+int CopyOver(int from, const std::string& destination, const ReplacedFile& replaced) {
   ::posix_fadvise(from, 0, 0, POSIX_FADV_SEQUENTIAL);
   PendingFile pending(destination);
   if (!pending.Valid()) return errno;
-  if (::fchmod(pending.Fd(), source.st_mode & 07777) != 0) return errno;
+  if (replaced.Status() != nullptr) {
+    if (const int error = TakeOverAttributes(pending.Fd(), *replaced.Status())) return error;
+  }
   if (const int error = CopyContent(from, pending.Fd())) return error;
   return pending.Commit();
 }
@@ -184,7 +204,7 @@ int CopyFileAtomically(const std::string& source, const std::string& destination
   if (S_ISDIR(info.st_mode)) return EISDIR;
   const ReplacedFile replaced(destination);
   if (const int error = replaced.Error()) return error;
-  return CopyOver(from.Get(), info, destination);
+  return CopyOver(from.Get(), destination, replaced);
 }
 
 int MoveFileAtomically(const std::string& source, const std::string& destination) {
@@ -195,10 +215,13 @@ int MoveFileAtomically(const std::string& source, const std::string& destination
   if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   const ReplacedFile replaced(destination);
   if (const int error = replaced.Error()) return error;
+  if (replaced.Status() != nullptr) {
+    if (const int error = TakeOverAttributes(from.Get(), *replaced.Status())) return error;
+  }
   if (::fdatasync(from.Get()) != 0) return errno;
   if (::rename(source.c_str(), destination.c_str()) == 0) return 0;
   if (errno != EXDEV) return errno;
-  if (const int error = CopyOver(from.Get(), info, destination)) return error;
+  if (const int error = CopyOver(from.Get(), destination, replaced)) return error;
   ::unlink(source.c_str());
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/file_lock.h"
 #include "platform/path.h"
 #include "platform/system.h"
+#include "support/scoped_umask.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -27,6 +28,14 @@ using testing_support::WriteFile;
 using FileReplacement = bool (*)(const std::wstring& source, const std::wstring& destination);
 const std::pair<const char*, FileReplacement> kReplacements[] = {{"copy", CopyFileReplacing},
                                                                  {"move", MoveFileReplacing}};
+
+struct stat StatusOf(const std::wstring& path) {
+  struct stat info {};
+  ::stat(platform::NativePath(path).c_str(), &info);
+  return info;
+}
+
+mode_t ModeOf(const std::wstring& path) { return StatusOf(path).st_mode & 07777; }
 
 void SetMode(const std::wstring& path, mode_t mode) { ::chmod(platform::NativePath(path).c_str(), mode); }
 
@@ -64,16 +73,22 @@ TEST(FileDiffers, ChecksExistenceThenLengthThenCrc) {
   EXPECT_FALSE(FileDiffers(folder / L"abc", 3, crc));
 }
 
-TEST(CopyFileReplacing, ReplacesTheDestinationAndKeepsPermissions) {
+TEST(CopyFileReplacing, ReplacesTheDestination) {
   TempFolder folder;
   WriteFile(folder / L"source", "new content");
   WriteFile(folder / L"destination", "old content that is longer");
-  ::chmod(platform::NativePath(folder / L"source").c_str(), 0751);
   ASSERT_TRUE(CopyFileReplacing(folder / L"source", folder / L"destination"));
   EXPECT_EQ(ReadFile(folder / L"destination"), "new content");
-  struct stat info {};
-  ::stat(platform::NativePath(folder / L"destination").c_str(), &info);
-  EXPECT_EQ(info.st_mode & 07777, 0751u);
+}
+
+// The source's mode is the package's business, not the game's.
+TEST(CopyFileReplacing, NewFileGetsTheModeOfNewFiles) {
+  const testing_support::ScopedUmask mask(027);
+  TempFolder folder;
+  WriteFile(folder / L"source", "new");
+  SetMode(folder / L"source", 0751);
+  ASSERT_TRUE(CopyFileReplacing(folder / L"source", folder / L"destination"));
+  EXPECT_EQ(ModeOf(folder / L"destination"), 0640u);
 }
 
 TEST(CopyFileReplacing, CopiesNonAsciiNamesAndLargeFiles) {
@@ -89,16 +104,34 @@ TEST(MoveFileReplacing, ReplacesTheDestinationWithTheSourceItself) {
   TempFolder folder;
   WriteFile(folder / L"源 staging", "rebuilt");
   WriteFile(folder / L"game/目标", "old content that is longer");
-  ::chmod(platform::NativePath(folder / L"源 staging").c_str(), 0751);
-  struct stat source {};
-  ::stat(platform::NativePath(folder / L"源 staging").c_str(), &source);
+  const ino_t source = StatusOf(folder / L"源 staging").st_ino;
   ASSERT_TRUE(MoveFileReplacing(folder / L"源 staging", folder / L"game/目标"));
   EXPECT_EQ(ReadFile(folder / L"game/目标"), "rebuilt");
   EXPECT_FALSE(Exists(folder / L"源 staging"));
-  struct stat moved {};
-  ::stat(platform::NativePath(folder / L"game/目标").c_str(), &moved);
-  EXPECT_EQ(moved.st_ino, source.st_ino) << "moved, not copied";
-  EXPECT_EQ(moved.st_mode & 07777, 0751u);
+  EXPECT_EQ(StatusOf(folder / L"game/目标").st_ino, source) << "moved, not copied";
+}
+
+// A rebuilt game program must stay executable: the replacement takes over the replaced
+// file's mode, and its owner and group as far as the process may give them (root may).
+TEST(ReplacingFileOperations, ReplacementKeepsTheModeOwnerAndGroupOfTheReplacedFile) {
+  for (const auto& [name, replace] : kReplacements) {
+    TempFolder folder;
+    WriteFile(folder / L"source", "new");
+    WriteFile(folder / L"game.sh", "old");
+    SetMode(folder / L"source", 0600);
+    SetMode(folder / L"game.sh", 0755);
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(platform::NativePath(folder / L"game.sh").c_str(), 4321, 8765), 0);
+    }
+    const struct stat replaced = StatusOf(folder / L"game.sh");
+
+    ASSERT_TRUE(replace(folder / L"source", folder / L"game.sh")) << name;
+    const struct stat replacement = StatusOf(folder / L"game.sh");
+    EXPECT_EQ(ReadFile(folder / L"game.sh"), "new") << name;
+    EXPECT_EQ(replacement.st_mode & 07777, 0755u) << name;
+    EXPECT_EQ(replacement.st_uid, replaced.st_uid) << name;
+    EXPECT_EQ(replacement.st_gid, replaced.st_gid) << name;
+  }
 }
 
 // 255 bytes, the longest name that ext4 and most Linux file systems accept.

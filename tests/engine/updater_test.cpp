@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <boost/filesystem.hpp>
 #include <map>
@@ -17,6 +18,7 @@
 #include "recording_dialog.h"
 #include "support/file_opener_process.h"
 #include "support/game_layout.h"
+#include "support/scoped_umask.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -344,6 +346,33 @@ TEST_F(UpdaterTest, NamesNearTheFileSystemLimit) {
   EXPECT_TRUE(installer_.BoxTexts().empty());
   EXPECT_EQ(ReadFile(Game(added)), "added content");
   EXPECT_EQ(ReadFile(Game(patched)), kPatchedTarget);
+}
+
+mode_t ModeOf(const std::wstring& path) {
+  struct stat info {};
+  stat(platform::NativePath(path).c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// A rebuilt game program, and a script that an added file replaces, stay executable; a
+// new file gets the mode of new files, whatever mode the package or the delta tool gave.
+TEST_F(UpdaterTest, GameFilesKeepTheirModes) {
+  const testing_support::ScopedUmask mask(027);
+  WriteFile(Game(L"bin/start.sh"), "old script");
+  chmod(platform::NativePath(Game(L"bin/start.sh")).c_str(), 0755);
+  chmod(platform::NativePath(Game(L"bin/game.exe")).c_str(), 0755);
+  BuildPackage("<AddedFiles><Patch SrcFile=\"bin\\start.sh\"/><Patch SrcFile=\"data\\new files\\added 1.txt\"/>"
+               "</AddedFiles><DeletedFiles/><PatchFiles>" + PatchedSourceEntry("bin\\game.exe", "d\\game.exe.delta") +
+               "</PatchFiles>", L"", {{L"bin/start.sh", "new script"}});
+
+  CUpdater::Instance().run(game_.Patch());
+
+  EXPECT_EQ(Codes().back(), Succeeded);
+  EXPECT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget);
+  EXPECT_EQ(ModeOf(Game(L"bin/game.exe")), 0755u);
+  EXPECT_EQ(ReadFile(Game(L"bin/start.sh")), "new script");
+  EXPECT_EQ(ModeOf(Game(L"bin/start.sh")), 0755u);
+  EXPECT_EQ(ModeOf(Game(L"data/new files/added 1.txt")), 0640u);
 }
 
 // The soft limit of open files, lowered for the object's lifetime.

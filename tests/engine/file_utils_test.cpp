@@ -167,9 +167,10 @@ TEST(ReplacingFileOperations, DestinationThatWindowsWouldRefuse) {
       TempFolder folder;
       WriteFile(folder / L"source", "new");
       WriteFile(folder / L"destination", "old");
-      const auto refusal = c.refuse(folder / L"destination");
+      auto refusal = c.refuse(folder / L"destination");
       EXPECT_FALSE(replace(folder / L"source", folder / L"destination")) << c.name << ", " << name;
       EXPECT_EQ(platform::LastErrorCode(), static_cast<std::uint32_t>(c.error)) << c.name << ", " << name;
+      refusal.reset();  // reading a held file would wait for the kernel to break its lease
       EXPECT_EQ(ReadFile(folder / L"destination"), "old") << c.name << ", " << name;
       EXPECT_EQ(ReadFile(folder / L"source"), "new") << c.name << ", " << name;
     }

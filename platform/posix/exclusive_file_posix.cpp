@@ -15,6 +15,7 @@
 
 #include "platform/path.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/posix/write_permission.h"
 
 namespace platform {
 
@@ -73,8 +74,6 @@ bool OtherProcessHasOpen(const struct stat& file) {
   }
   return false;
 }
-
-bool HasWritePermission(const struct stat& file) { return (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
 
 // Whether no other process has the file open; the lease taken to learn it is kept.
 bool NoOtherOpener(int descriptor, const struct stat& file) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,16 +58,40 @@ TEST_F(ApplyStepsTest, AddedFileIsCopiedIntoNewFolders) {
   EXPECT_TRUE(installer_.pauses.empty());
 }
 
+// A folder in the way, or a game file without write bits, which a Windows copy refuses as
+// access denied (here even for root): 11 attempts, then the system's text for the error.
 TEST_F(ApplyStepsTest, CopyThatKeepsFailingIsRetriedThenReported) {
-  const PatchEntry entry = AddedEntry(L"data");
-  WriteFile(PackageFilePath(folders_, entry), "file");
-  WriteFile(GameFilePath(folders_, entry) + L"/inside", "a folder stands in the way");
+  struct Case {
+    std::wstring srcFile;
+    std::function<void(const std::wstring& gameFile)> block;
+    std::wstring systemText;
+  };
+  const Case cases[] = {
+      {L"data", [](const std::wstring& gameFile) { WriteFile(gameFile + L"/inside", "a folder in the way"); },
+       L"Is a directory"},
+      {L"readme.txt",
+       [](const std::wstring& gameFile) {
+         WriteFile(gameFile, "read-only");
+         chmod(platform::NativePath(gameFile).c_str(), 0444);
+       },
+       L"Permission denied"},
+  };
+  for (const Case& c : cases) {
+    const PatchEntry entry = AddedEntry(c.srcFile);
+    WriteFile(PackageFilePath(folders_, entry), "file");
+    c.block(GameFilePath(folders_, entry));
+    installer_.pauses.clear();
+    const auto shown = static_cast<std::ptrdiff_t>(installer_.BoxTexts().size());
 
-  EXPECT_FALSE(ApplyAddedEntry(held_, folders_, entry));
-  EXPECT_EQ(installer_.pauses, kCopyPauses);
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"(CopyFileFailed)" + PackageFilePath(folders_, entry) + L"(To)" +
-                                                  GameFilePath(folders_, entry) +
-                                                  L"(SystemReturn)Is a directory | (Error)"});
+    EXPECT_FALSE(ApplyAddedEntry(held_, folders_, entry));
+    EXPECT_EQ(installer_.pauses, kCopyPauses);
+    const auto boxes = installer_.BoxTexts();
+    EXPECT_EQ(std::vector<std::wstring>(boxes.begin() + shown, boxes.end()),
+              std::vector<std::wstring>{L"(CopyFileFailed)" + PackageFilePath(folders_, entry) + L"(To)" +
+                                        GameFilePath(folders_, entry) + L"(SystemReturn)" + c.systemText +
+                                        L" | (Error)"});
+  }
+  EXPECT_EQ(ReadFile(GameFilePath(folders_, AddedEntry(L"readme.txt"))), "read-only");
 }
 
 TEST_F(ApplyStepsTest, DeletedFileIsRemovedAndAMissingOneIsNoError) {

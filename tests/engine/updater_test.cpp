@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <boost/filesystem.hpp>
 #include <map>
@@ -18,6 +19,7 @@
 #include "support/file_opener_process.h"
 #include "support/game_layout.h"
 #include "support/scoped_current_folder.h"
+#include "support/scoped_umask.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -74,10 +76,13 @@ class UpdaterTest : public ::testing::Test {
   std::wstring Unpacked() const { return platform::JoinPath(ProgramFolder(), BaseName()); }
   std::wstring Staging() const { return InstallerFolder(); }
 
-  // Builds the package from the top folder's files and the index, with the real 7z.
-  void BuildPackage(const std::string& indexLists, const std::wstring& topFolder = L"") {
+  // Builds the package from the top folder's files, the further files given (relative,
+  // '/'-separated) and the index, with the real 7z.
+  void BuildPackage(const std::string& indexLists, const std::wstring& topFolder = L"",
+                    const std::map<std::wstring, std::string>& furtherFiles = {}) {
     const std::wstring build = work_ / (L"build " + std::to_wstring(++builds_));
     const std::wstring top = platform::JoinPath(build, topFolder.empty() ? BaseName() : topFolder);
+    for (const auto& [file, bytes] : furtherFiles) WriteFile(platform::JoinPath(top, file), bytes);
     WriteFile(platform::JoinPath(top, L"data/new files/added 1.txt"), "added one");
     WriteFile(platform::JoinPath(top, L"数据/新文件.txt"), "新");
     WriteFile(work_ / L"targets/game.exe", kPatchedTarget);
@@ -93,16 +98,20 @@ class UpdaterTest : public ::testing::Test {
     game_.WritePackage(ReadFile(archive));
   }
 
+  // A patched entry of the index rebuilding a game file that holds kPatchedSource.
+  static std::string PatchedSourceEntry(const std::string& srcFile, const std::string& delta) {
+    return "<Patch PatchFile=\"" + delta + "\" SrcFile=\"" + srcFile + "\" SrcSize=\"" +
+           std::to_string(kPatchedSource.size()) + "\" SrcCrc=\"" + std::to_string(Crc(kPatchedSource)) + "\"/>";
+  }
+
   static std::string FullIndex() {
-    const std::string source = std::to_string(kPatchedSource.size()) + "\" SrcCrc=\"" + std::to_string(Crc(kPatchedSource));
     const std::string launcher = "10\" SrcCrc=\"" + std::to_string(Crc("launcher 7"));
     return "<AddedFiles><Patch SrcFile=\"data\\new files\\added 1.txt\"/><Patch SrcFile=\"数据\\新文件.txt\"/>"
            "</AddedFiles><DeletedFiles><Patch SrcFile=\"old.dll\"/><Patch SrcFile=\"never there.dll\"/></DeletedFiles>"
            "<PatchFiles>"
-           "<Patch PatchFile=\"d\\L.delta\" SrcFile=\"config\\Launcher.cfg\" SrcSize=\"" + launcher + "\"/>"
-           "<Patch PatchFile=\"d\\game.exe.delta\" SrcFile=\"bin\\game.exe\" SrcSize=\"" + source + "\"/>"
-           "<Patch PatchFile=\"d\\空 间.delta\" SrcFile=\"数据\\空 间.pak\" SrcSize=\"" + source + "\"/>"
-           "</PatchFiles>";
+           "<Patch PatchFile=\"d\\L.delta\" SrcFile=\"config\\Launcher.cfg\" SrcSize=\"" + launcher + "\"/>" +
+           PatchedSourceEntry("bin\\game.exe", "d\\game.exe.delta") +
+           PatchedSourceEntry("数据\\空 间.pak", "d\\空 间.delta") + "</PatchFiles>";
   }
 
   std::vector<std::uint32_t> Codes() const {
@@ -324,6 +333,94 @@ TEST_F(UpdaterTest, GameFileInUseStopsBeforeAnyChange) {
   EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, FileStepFailed}));
   EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"[Installing_FileFalid " + Game(L"old.dll") + L"] | (Error)"});
   EXPECT_EQ(GameFiles(game_.Root()), before);
+}
+
+const std::vector<std::uint32_t> kCopyPauses = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
+
+// A path both added and deleted, or added and patched: the other entry holds the game file
+// when the added file is copied, and a held file refuses every other opener, the run's own
+// copy included. The copy fails after its retries and the game file stays as it was.
+TEST_F(UpdaterTest, AddedFileOntoAFileHeldForAnotherList) {
+  struct Case {
+    const char* name;
+    std::string srcFile;
+    std::wstring file;
+    std::string otherLists;
+  };
+  const Case cases[] = {
+      {"added and deleted", "old.dll", L"old.dll",
+       "<DeletedFiles><Patch SrcFile=\"old.dll\"/></DeletedFiles><PatchFiles/>"},
+      {"added and patched", "bin\\game.exe", L"bin/game.exe",
+       "<DeletedFiles/><PatchFiles>" + PatchedSourceEntry("bin\\game.exe", "d\\game.exe.delta") + "</PatchFiles>"},
+  };
+  const auto before = GameFiles(game_.Root());
+  for (const Case& c : cases) {
+    BuildPackage("<AddedFiles><Patch SrcFile=\"" + c.srcFile + "\"/></AddedFiles>" + c.otherLists, L"",
+                 {{c.file, "added content"}});
+    dialog_->reports.clear();
+    installer_.pauses.clear();
+    const auto shown = static_cast<std::ptrdiff_t>(installer_.BoxTexts().size());
+
+    CUpdater::Instance().run(game_.Patch());
+
+    EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, Applying, FileStepFailed}))
+        << c.name;
+    EXPECT_EQ(installer_.pauses, kCopyPauses) << c.name;
+    const auto boxes = installer_.BoxTexts();
+    EXPECT_EQ(std::vector<std::wstring>(boxes.begin() + shown, boxes.end()),
+              std::vector<std::wstring>{L"(CopyFileFailed)" + Unpacked() + L"/" + c.file + L"(To)" + Game(c.file) +
+                                        L"(SystemReturn)Device or resource busy | (Error)"})
+        << c.name;
+    EXPECT_EQ(GameFiles(game_.Root()), before) << c.name;
+  }
+}
+
+// Names as long as the file system takes, added and patched: through the unpack folder,
+// the staging folder and into the game folder.
+TEST_F(UpdaterTest, NamesNearTheFileSystemLimit) {
+  const std::wstring added = std::wstring(82, L'长') + L".dat";
+  const std::wstring patched = std::wstring(82, L'补') + L".exe";
+  ASSERT_EQ(platform::NativePath(added).size(), 250u);
+  WriteFile(Game(patched), kPatchedSource);
+  WriteFile(work_ / L"targets/long", kPatchedTarget);
+  EncodeDelta(Game(patched), work_ / L"targets/long", work_ / L"long.delta");
+  BuildPackage("<AddedFiles><Patch SrcFile=\"" + platform::ToUtf8(added) + "\"/></AddedFiles><DeletedFiles/>"
+               "<PatchFiles>" + PatchedSourceEntry(platform::ToUtf8(patched), "long.delta") + "</PatchFiles>",
+               L"", {{added, "added content"}, {L"long.delta", ReadFile(work_ / L"long.delta")}});
+
+  CUpdater::Instance().run(game_.Patch());
+
+  EXPECT_EQ(Codes().back(), Succeeded);
+  EXPECT_TRUE(installer_.BoxTexts().empty());
+  EXPECT_EQ(ReadFile(Game(added)), "added content");
+  EXPECT_EQ(ReadFile(Game(patched)), kPatchedTarget);
+}
+
+mode_t ModeOf(const std::wstring& path) {
+  struct stat info {};
+  stat(platform::NativePath(path).c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// A rebuilt game program, and a script that an added file replaces, stay executable; a
+// new file gets the mode of new files, whatever mode the package or the delta tool gave.
+TEST_F(UpdaterTest, GameFilesKeepTheirModes) {
+  const testing_support::ScopedUmask mask(027);
+  WriteFile(Game(L"bin/start.sh"), "old script");
+  chmod(platform::NativePath(Game(L"bin/start.sh")).c_str(), 0755);
+  chmod(platform::NativePath(Game(L"bin/game.exe")).c_str(), 0755);
+  BuildPackage("<AddedFiles><Patch SrcFile=\"bin\\start.sh\"/><Patch SrcFile=\"data\\new files\\added 1.txt\"/>"
+               "</AddedFiles><DeletedFiles/><PatchFiles>" + PatchedSourceEntry("bin\\game.exe", "d\\game.exe.delta") +
+               "</PatchFiles>", L"", {{L"bin/start.sh", "new script"}});
+
+  CUpdater::Instance().run(game_.Patch());
+
+  EXPECT_EQ(Codes().back(), Succeeded);
+  EXPECT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget);
+  EXPECT_EQ(ModeOf(Game(L"bin/game.exe")), 0755u);
+  EXPECT_EQ(ReadFile(Game(L"bin/start.sh")), "new script");
+  EXPECT_EQ(ModeOf(Game(L"bin/start.sh")), 0755u);
+  EXPECT_EQ(ModeOf(Game(L"data/new files/added 1.txt")), 0640u);
 }
 
 // The soft limit of open files, lowered for the object's lifetime.

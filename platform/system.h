@@ -35,8 +35,8 @@ class SystemServices {
   virtual void Sleep(std::uint32_t milliseconds);
 
   // Starts program with args (no shell), in workingFolder, standard streams on the null
-  // device, and waits for it to end. Its exit status (-1 when a signal ended it);
-  // nothing when it could not be started.
+  // device, and waits for it to end. Its exit status (-1 when a signal ended it or its end
+  // could not be learnt); nothing when it could not be started.
   virtual std::optional<int> RunProgram(const std::wstring& program, const std::vector<std::wstring>& args,
                                         const std::wstring& workingFolder);
 };

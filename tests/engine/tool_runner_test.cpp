@@ -1,6 +1,7 @@
 #include "engine/tool_runner.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 
@@ -33,6 +34,24 @@ std::string Bytes(std::size_t length, unsigned seed) {
   }
   return bytes;
 }
+
+// SIGCHLD ignored for the lifetime of the object: the system then reaps ended children
+// itself, so a wait for one fails (ECHILD) once it has ended.
+class ScopedIgnoredChildSignal {
+ public:
+  ScopedIgnoredChildSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGCHLD, &ignore, &previous_);
+  }
+  ~ScopedIgnoredChildSignal() { sigaction(SIGCHLD, &previous_, nullptr); }
+  ScopedIgnoredChildSignal(const ScopedIgnoredChildSignal&) = delete;
+  ScopedIgnoredChildSignal& operator=(const ScopedIgnoredChildSignal&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
 
 class ToolRunnerTest : public ::testing::Test {
  protected:
@@ -106,6 +125,16 @@ TEST_F(ToolRunnerTest, FailedDecodeLeavesNoOutput) {
 
   EXPECT_EQ(RunDeltaTool(work_ / L"source", work_ / L"delta", work_ / L"out"), ToolResult::Failed);
   EXPECT_FALSE(Exists(work_ / L"out"));
+}
+
+// When the program's end cannot be learnt, nothing says it succeeded.
+TEST_F(ToolRunnerTest, FailedWaitIsAFailure) {
+  WriteFile(work_ / L"damaged.7z", "7z\xBC\xAF\x27\x1C this is no archive");
+  WriteFile(work_ / L"source", "source");
+  WriteFile(work_ / L"delta", "no delta");
+  const ScopedIgnoredChildSignal reapedBySystem;
+  EXPECT_EQ(RunArchiver(work_ / L"damaged.7z", work_ / L"out"), ToolResult::Failed);
+  EXPECT_EQ(RunDeltaTool(work_ / L"source", work_ / L"delta", work_ / L"rebuilt"), ToolResult::Failed);
 }
 
 TEST_F(ToolRunnerTest, MissingProgramsAreNotStarted) {

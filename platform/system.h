@@ -68,7 +68,8 @@ std::wstring SystemErrorDescription(std::uint32_t code);
 // Raises the soft limit of open files to the hard limit.
 void RaiseOpenFileLimit();
 
-// Looks for program beside the installer first, then on PATH; empty when not found.
+// Looks for program beside the installer first, then on PATH; its absolute path, or empty
+// when not found.
 std::wstring FindProgram(const std::wstring& name);
 
 }  // namespace platform

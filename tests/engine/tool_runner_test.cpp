@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <boost/filesystem.hpp>
 #include <string>
 
 #include "engine/game_folders.h"
 #include "installer_run.h"
 #include "platform/path.h"
+#include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "support/game_layout.h"
 #include "support/temp_folder.h"
@@ -157,6 +159,21 @@ TEST_F(ToolRunnerTest, ProgramsBesideTheInstallerGetTheirArgumentsAndTheGameFold
   EXPECT_EQ(RunDeltaTool(odd + L"\\a b", odd + L"\\d", odd + L"\\o"), ToolResult::Succeeded);
   EXPECT_EQ(ReadFile(Beside(L"xdelta3.args")),
             root + "\n-d\n-D\n-s\n" + native + "/a b\n" + native + "/d\n" + native + "/o\n");
+}
+
+// The search path is read in the installer's folder, the program starts in the game folder.
+TEST_F(ToolRunnerTest, ProgramFoundThroughARelativeSearchPathStarts) {
+  WriteFile(work_ / L"source", Bytes(30000, 5));
+  WriteFile(work_ / L"target", Bytes(30000, 6));
+  EncodeDelta(work_ / L"source", work_ / L"target", work_ / L"delta");
+  boost::filesystem::create_directories(platform::NativePath(Beside(L"tools")));
+  boost::filesystem::create_symlink(platform::NativePath(platform::FindProgram(L"xdelta3")),
+                                    platform::NativePath(Beside(L"tools/xdelta3")));
+  ASSERT_TRUE(platform::System().SetCurrentFolder(ProgramFolder()));  // put back by the installer fixture
+  const ScopedSearchPath relativePath(L"tools");
+
+  ASSERT_EQ(RunDeltaTool(work_ / L"source", work_ / L"delta", work_ / L"rebuilt"), ToolResult::Succeeded);
+  EXPECT_EQ(ReadFile(work_ / L"rebuilt"), ReadFile(work_ / L"target"));
 }
 
 TEST_F(ToolRunnerTest, ExitCodesThatMeanFailure) {

@@ -162,9 +162,13 @@ TEST(CreateParentFolders, CreatesEveryFolderButTheLastComponent) {
 
 TEST(CreateParentFolders, PathWithoutSeparatorDoesNothing) {
   TempFolder folder;
+  const std::wstring previous = platform::System().CurrentFolder();
   ASSERT_TRUE(platform::System().SetCurrentFolder(folder.Path()));
   CreateParentFolders(L"plain.dat");
-  EXPECT_FALSE(Exists(folder / L"plain.dat"));
+  const bool created = Exists(folder / L"plain.dat");
+  // The temporary folder goes: later tests must not run in a deleted folder.
+  platform::System().SetCurrentFolder(previous);
+  EXPECT_FALSE(created);
 }
 
 }  // namespace

@@ -76,6 +76,19 @@ bool OtherProcessHasOpen(const struct stat& file) {
 
 bool HasWritePermission(const struct stat& file) { return (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
 
+// Regular files without any write permission are refused, as read-only files are on
+// Windows, which does not apply that attribute to folders.
+bool MayBeHeld(const struct stat& file) {
+  return S_ISDIR(file.st_mode) || (S_ISREG(file.st_mode) && HasWritePermission(file));
+}
+
+// A folder cannot be opened for writing; it is opened for reading instead.
+int OpenForHold(const std::string& path) {
+  const int file = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (file >= 0 || errno != EISDIR) return file;
+  return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+}
+
 // Whether no other process has the file open; the lease taken to learn it is kept.
 bool NoOtherOpener(int descriptor, const struct stat& file) {
   CatchLeaseBreakSignal();
@@ -87,11 +100,10 @@ bool NoOtherOpener(int descriptor, const struct stat& file) {
 int OpenExclusively(const std::string& path) {
   // Non-blocking, so a file leased by someone else is refused at once instead of waiting
   // for the lease to be broken.
-  UniqueFd file(open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  UniqueFd file(OpenForHold(path));
   struct stat status {};
-  const bool held = file.Valid() && fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode) &&
-                    HasWritePermission(status) && flock(file.Get(), LOCK_EX | LOCK_NB) == 0 &&
-                    NoOtherOpener(file.Get(), status);
+  const bool held = file.Valid() && fstat(file.Get(), &status) == 0 && MayBeHeld(status) &&
+                    flock(file.Get(), LOCK_EX | LOCK_NB) == 0 && NoOtherOpener(file.Get(), status);
   return held ? file.Release() : -1;
 }
 

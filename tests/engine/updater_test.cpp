@@ -5,12 +5,14 @@
 #include <sys/resource.h>
 
 #include <boost/filesystem.hpp>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/game_folders.h"
+#include "engine/system_error_text.h"
 #include "entries.h"
 #include "installer_run.h"
 #include "platform/path.h"
@@ -276,6 +278,41 @@ TEST_F(UpdaterTest, GameFileInUseStopsBeforeAnyChange) {
   EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, FileStepFailed}));
   EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"[Installing_FileFalid " + Game(L"old.dll") + L"] | (Error)"});
   EXPECT_EQ(GameFiles(game_.Root()), before);
+}
+
+// A deleted entry that names a folder passes its check, and its deletion, which leaves
+// folders alone, is skipped.
+TEST_F(UpdaterTest, DeletedEntryNamingAFolderIsSkipped) {
+  std::string index = FullIndex();
+  index.replace(index.find("<DeletedFiles>") + 14, 0, "<Patch SrcFile=\"数据\"/>");
+  BuildPackage(index);
+
+  CUpdater::Instance().run(game_.Patch());
+
+  EXPECT_EQ(Codes().back(), Succeeded);
+  EXPECT_TRUE(installer_.BoxTexts().empty());
+  EXPECT_TRUE(ReadFile(Game(L"数据/空 间.pak")) == kPatchedTarget) << "the folder's file is patched";
+  ASSERT_EQ(dialog_->log.size(), 8u);
+  EXPECT_EQ(dialog_->log[2], L"[Installing_Deleted]" + Game(L"数据"));
+}
+
+// An added entry that names a folder of the package passes its check and fails where a
+// folder cannot be copied.
+TEST_F(UpdaterTest, AddedEntryNamingAFolderFailsToCopy) {
+  std::string index = FullIndex();
+  index.replace(index.find("<AddedFiles>") + 12, 0, "<Patch SrcFile=\"data\\new files\"/>");
+  BuildPackage(index);
+
+  CUpdater::Instance().run(game_.Patch());
+
+  EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, Applying, FileStepFailed}));
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{L"(CopyFileFailed)" + Unpacked() + L"/data/new files(To)" +
+                                      Game(L"data/new files") + L"(SystemReturn)" + SystemErrorText(EISDIR) +
+                                      L" | (Error)"});
+  EXPECT_EQ(installer_.pauses, (std::vector<std::uint32_t>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000,
+                                                           10000}));
+  EXPECT_FALSE(Exists(Game(L"data/new files")));
 }
 
 // The soft limit of open files, lowered for the object's lifetime.

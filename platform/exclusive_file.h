@@ -24,6 +24,8 @@
 // content again before they rely on it.
 #include <string>
 
+#include "platform/file_identity.h"
+
 namespace platform {
 
 class ExclusiveFile {
@@ -37,11 +39,14 @@ class ExclusiveFile {
   ExclusiveFile& operator=(const ExclusiveFile&) = delete;
 
   bool IsHeld() const { return descriptor_ >= 0; }
+  // The held file, whatever name it was held by; meaningful only while IsHeld.
+  const FileIdentity& Identity() const { return identity_; }
   // Closes the file; a released object holds nothing.
   void Release();
 
  private:
   int descriptor_ = -1;
+  FileIdentity identity_;
 };
 
 // Whether a process other than this one has the file at path open (looked up in /proc).

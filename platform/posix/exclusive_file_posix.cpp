@@ -97,11 +97,10 @@ bool NoOtherOpener(int descriptor, const struct stat& file) {
   return !OtherProcessHasOpen(file);
 }
 
-int OpenExclusively(const std::string& path) {
+int OpenExclusively(const std::string& path, struct stat& status) {
   // Non-blocking, so a file leased by someone else is refused at once instead of waiting
   // for the lease to be broken.
   UniqueFd file(OpenForHold(path));
-  struct stat status {};
   const bool held = file.Valid() && fstat(file.Get(), &status) == 0 && MayBeHeld(status) &&
                     flock(file.Get(), LOCK_EX | LOCK_NB) == 0 && NoOtherOpener(file.Get(), status);
   return held ? file.Release() : -1;
@@ -109,16 +108,22 @@ int OpenExclusively(const std::string& path) {
 
 }  // namespace
 
-ExclusiveFile::ExclusiveFile(const std::wstring& path) : descriptor_(OpenExclusively(NativePath(path))) {}
+ExclusiveFile::ExclusiveFile(const std::wstring& path) {
+  struct stat status {};
+  descriptor_ = OpenExclusively(NativePath(path), status);
+  if (IsHeld()) identity_ = {status.st_dev, status.st_ino};
+}
 
 ExclusiveFile::~ExclusiveFile() { Release(); }
 
-ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), identity_(other.identity_) {}
 
 ExclusiveFile& ExclusiveFile::operator=(ExclusiveFile&& other) noexcept {
   if (this != &other) {
     Release();
     descriptor_ = std::exchange(other.descriptor_, -1);
+    identity_ = other.identity_;
   }
   return *this;
 }

@@ -315,6 +315,33 @@ TEST_F(UpdaterTest, AddedEntryNamingAFolderFailsToCopy) {
   EXPECT_FALSE(Exists(Game(L"data/new files")));
 }
 
+// A game file to be patched that is a deleted file under another name is held by the run
+// already: it cannot be read, as under Windows, and the run does not wait on itself.
+TEST_F(UpdaterTest, PatchedGameFileThatIsADeletedOneUnderAnotherName) {
+  namespace fs = boost::filesystem;
+  using MakeLink = void (*)(const fs::path& patched, const fs::path& link);
+  const MakeLink makeLinks[] = {
+      [](const fs::path& patched, const fs::path& link) { fs::create_hard_link(patched, link); },
+      [](const fs::path&, const fs::path& link) { fs::create_symlink("bin/game.exe", link); },
+  };
+  for (const MakeLink makeLink : makeLinks) {
+    dialog_->reports.clear();
+    const auto shown = static_cast<std::ptrdiff_t>(installer_.BoxTexts().size());
+    fs::remove(platform::NativePath(Game(L"old.dll")));
+    makeLink(platform::NativePath(Game(L"bin/game.exe")), platform::NativePath(Game(L"old.dll")));
+    BuildPackage(FullIndex());
+    const auto before = GameFiles(game_.Root());
+
+    CUpdater::Instance().run(game_.Patch());
+
+    EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, FileStepFailed}));
+    const auto boxes = installer_.BoxTexts();
+    EXPECT_EQ(std::vector<std::wstring>(boxes.begin() + shown, boxes.end()),
+              std::vector<std::wstring>{L"[Installing_PatchErr " + Game(L"bin/game.exe") + L"] | [Error]"});
+    EXPECT_EQ(GameFiles(game_.Root()), before);
+  }
+}
+
 // The soft limit of open files, lowered for the object's lifetime.
 class ScopedOpenFileLimit {
  public:

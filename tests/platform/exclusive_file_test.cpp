@@ -1,9 +1,11 @@
 #include "platform/exclusive_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/input_file.h"
 #include "platform/path.h"
 #include "support/file_opener_process.h"
 #include "support/temp_folder.h"
@@ -38,6 +40,16 @@ TEST_F(ExclusiveFileTest, HeldFileIsRefusedToOthersUntilReleased) {
   moved.Release();
   EXPECT_TRUE(OtherProcessCanOpenAndLock(file_));
   EXPECT_TRUE(ExclusiveFile(file_).IsHeld());
+}
+
+// Reading a held file, under any name, is refused at once instead of after the kernel's
+// time for breaking the hold's lease, also in the process that holds it.
+TEST_F(ExclusiveFileTest, HeldFileIsNotReadWhileHeld) {
+  const std::wstring hardLink = folder_ / L"hard link";
+  ASSERT_EQ(link(platform::NativePath(file_).c_str(), platform::NativePath(hardLink).c_str()), 0);
+  const ExclusiveFile held(file_);
+  ASSERT_TRUE(held.IsHeld());
+  EXPECT_FALSE(platform::InputFile::Open(hardLink).has_value());
 }
 
 TEST_F(ExclusiveFileTest, FileOpenElsewhereCannotBeHeld) {

@@ -397,7 +397,7 @@ TEST_F(UpdaterTest, MoreHeldFilesThanOpenFilesAllowed) {
     dialog_->reports.clear();
     const auto shown = static_cast<std::ptrdiff_t>(installer_.BoxTexts().size());
     {
-      // One more for the run's own lock on the package.
+      // One more for the run's own lock on the game folder.
       const ScopedOpenFileLimit limit(LimitAllowing(c.holdsAllowed + 1));
       CUpdater::Instance().run(game_.Patch());
     }

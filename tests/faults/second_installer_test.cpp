@@ -37,13 +37,14 @@ class SecondInstallerTest : public FaultTest {
     std::vector<std::wstring> files = {Unpacked(L"media/big added.bin"), Unpacked(L"数据/说明.txt"),
                                        Staging(L"data/big patched.bin")};
     for (const GameFile& file : UpdatedFiles()) files.push_back(Game(file.path));
-    std::optional<InstallerProcess> elsewhere;
-    const std::wstring secondInstaller = secondFolder.empty() ? game_.InstallerPath() : game_.CopyInstaller(secondFolder);
+    const std::wstring secondInstaller =
+        secondFolder.empty() ? game_.InstallerPath() : game_.CopyInstaller(secondFolder);
     UpdateProcess first(game_, copy);
     ASSERT_TRUE(first.Started());
     ASSERT_TRUE(first.WaitUntilPaused()) << "the first run ended before the pause";
     const auto before = Identities(files);
 
+    std::optional<InstallerProcess> elsewhere;
     if (!secondFolder.empty()) elsewhere.emplace(secondInstaller);
     const std::wstring secondPackage = platform::JoinPath(ProgramFolder(), BaseName() + L".7z");
     const auto started = std::chrono::steady_clock::now();

@@ -12,5 +12,5 @@ bool CheckPatchedEntry(HeldFiles& held, const UpdateFolders& folders, const Patc
 
 // Whether the game file of a patched entry is the one its delta expects; when it is
 // missing or differs, shows the "Installing_PatchErr" message. A file this run already
-// holds counts as changed, as it could not be read.
+// holds, under this name or another, counts as changed, as it could not be read.
 bool VerifyPatchSource(const HeldFiles& held, const std::wstring& gameFile, const PatchEntry& entry);

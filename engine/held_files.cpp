@@ -9,10 +9,11 @@ void ShowFileRefused(const std::wstring& path) {
 }
 
 bool HeldFiles::HoldFileOpen(const std::wstring& path) {
-  // A path already held is refused here: opening it again would only break our own lease.
+  // A file already held is refused here: opening it again would only break our own lease.
   if (!IsHeld(path)) {
     platform::ExclusiveFile file(path);
     if (file.IsHeld()) {
+      identities_.insert(file.Identity());
       files_.emplace(path, std::move(file));
       return true;
     }
@@ -21,6 +22,21 @@ bool HeldFiles::HoldFileOpen(const std::wstring& path) {
   return false;
 }
 
-void HeldFiles::ReleaseHeldFile(const std::wstring& path) { files_.erase(path); }
+void HeldFiles::ReleaseHeldFile(const std::wstring& path) {
+  const auto held = files_.find(path);
+  if (held == files_.end()) return;
+  identities_.erase(held->second.Identity());
+  files_.erase(held);
+}
 
-void HeldFiles::ReleaseAllHeldFiles() { files_.clear(); }
+void HeldFiles::ReleaseAllHeldFiles() {
+  files_.clear();
+  identities_.clear();
+}
+
+bool HeldFiles::IsHeld(const std::wstring& path) const {
+  if (files_.count(path) != 0) return true;
+  if (identities_.empty()) return false;
+  const auto identity = platform::IdentityOf(path);
+  return identity && identities_.count(*identity) != 0;
+}

@@ -44,7 +44,7 @@ class UpdateRun {
   void Run() {
     updater_.Notify(Started);
     updater_.Notify(Unpacking);
-    if (!LockPackage()) return Finish(FileStepFailed);
+    if (!LockGame()) return Finish(FileStepFailed);
     if (!Unpack()) return Finish(PrepareFailed);
     // A package whose files are links, or a game path that links lead out of the game
     // folder, could make the run read or write anywhere: it is no readable package.
@@ -66,15 +66,14 @@ class UpdateRun {
   }
 
  private:
-  // One run per package at a time: a second one would unpack over the files the first
-  // one is copying from and empty its staging folder. A missing package is left to the
-  // unpacking to report.
-  bool LockPackage() {
-    const std::wstring package = PackagePath();
-    if (!IsPlainName(baseName_) || !PathExists(package)) return true;
-    packageLock_.emplace(package);
-    if (packageLock_->IsLocked()) return true;
-    ShowFileRefused(package);
+  // One run per game at a time, from whichever folder below updates it starts: a second
+  // run would unpack over the files the first one copies from, empty the staging folder
+  // they share and find the game's files held. The game root is what every run shares
+  // and none deletes, so it carries the lock; the message names this run's package.
+  bool LockGame() {
+    gameLock_.emplace(folders_.gameRoot);
+    if (gameLock_->IsLocked()) return true;
+    ShowFileRefused(PackagePath());
     return false;
   }
 
@@ -141,7 +140,7 @@ class UpdateRun {
   const UpdateFolders folders_;
   PatchIndex index_;
   HeldFiles held_;
-  std::optional<platform::FileLock> packageLock_;
+  std::optional<platform::FileLock> gameLock_;
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// An existing file opened for reading and writing and held against other users for as
-// long as the object lives: what a Windows open without sharing gives.
+// An existing file opened for reading and writing (a folder for reading) and held against
+// other users for as long as the object lives: what a Windows open without sharing gives.
 //
-// On Linux, which has no share modes, a hold is built from three pieces:
+// On Linux, which has no share modes, a hold is built from these pieces:
 // - When it is taken, no other process has the file open: a write lease (F_SETLEASE,
 //   F_WRLCK) is refused exactly then. Where leases are unavailable (a file the user does
 //   not own without CAP_LEASE, a file system without leases) every process's open file
@@ -14,11 +14,17 @@
 //   (/proc/sys/fs/lease-break-time, 45 s by default) and then gets it; a non-blocking
 //   open is refused. The kernel signals the break with SIGIO, which is caught and ignored.
 // - A file without any write permission bit is refused even for root, as the read-only
-//   attribute is on Windows; folders and other non-regular files are refused.
+//   attribute is on Windows.
+// - Folders are held too, as the Windows open with backup semantics opens them: opened
+//   for reading, flocked, and refused while another process has them open (leases do not
+//   apply to folders, so the /proc scan decides). Devices, fifos and other files that are
+//   neither regular files nor folders are refused.
 // A hold does not stop a process that ignores flocks from changing the file after the
 // lease is broken, nor one that replaces the file by renaming over it: callers check the
 // content again before they rely on it.
 #include <string>
+
+#include "platform/file_identity.h"
 
 namespace platform {
 
@@ -33,11 +39,14 @@ class ExclusiveFile {
   ExclusiveFile& operator=(const ExclusiveFile&) = delete;
 
   bool IsHeld() const { return descriptor_ >= 0; }
+  // The held file, whatever name it was held by; meaningful only while IsHeld.
+  const FileIdentity& Identity() const { return identity_; }
   // Closes the file; a released object holds nothing.
   void Release();
 
  private:
   int descriptor_ = -1;
+  FileIdentity identity_;
 };
 
 // Whether a process other than this one has the file at path open (looked up in /proc).

@@ -11,7 +11,8 @@ namespace platform {
 
 class InputFile {
  public:
-  // Nothing when the path cannot be opened for reading or is a folder.
+  // Nothing when the path cannot be opened for reading without waiting (a file held with
+  // a lease) or is a folder.
   static std::optional<InputFile> Open(const std::wstring& path);
 
   // Length at the time of opening.

@@ -35,8 +35,8 @@ class SystemServices {
   virtual void Sleep(std::uint32_t milliseconds);
 
   // Starts program with args (no shell), in workingFolder, standard streams on the null
-  // device, and waits for it to end. Its exit status (-1 when a signal ended it);
-  // nothing when it could not be started.
+  // device, and waits for it to end. Its exit status (-1 when a signal ended it or its end
+  // could not be learnt); nothing when it could not be started.
   virtual std::optional<int> RunProgram(const std::wstring& program, const std::vector<std::wstring>& args,
                                         const std::wstring& workingFolder);
 };
@@ -68,7 +68,8 @@ std::wstring SystemErrorDescription(std::uint32_t code);
 // Raises the soft limit of open files to the hard limit.
 void RaiseOpenFileLimit();
 
-// Looks for program beside the installer first, then on PATH; empty when not found.
+// Looks for program beside the installer first, then on PATH; its absolute path, or empty
+// when not found.
 std::wstring FindProgram(const std::wstring& name);
 
 }  // namespace platform

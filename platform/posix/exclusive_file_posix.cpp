@@ -75,6 +75,19 @@ bool OtherProcessHasOpen(const struct stat& file) {
   return false;
 }
 
+// Regular files without any write permission are refused, as read-only files are on
+// Windows, which does not apply that attribute to folders.
+bool MayBeHeld(const struct stat& file) {
+  return S_ISDIR(file.st_mode) || (S_ISREG(file.st_mode) && HasWritePermission(file));
+}
+
+// A folder cannot be opened for writing; it is opened for reading instead.
+int OpenForHold(const std::string& path) {
+  const int file = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (file >= 0 || errno != EISDIR) return file;
+  return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+}
+
 // Whether no other process has the file open; the lease taken to learn it is kept.
 bool NoOtherOpener(int descriptor, const struct stat& file) {
   CatchLeaseBreakSignal();
@@ -83,29 +96,33 @@ bool NoOtherOpener(int descriptor, const struct stat& file) {
   return !OtherProcessHasOpen(file);
 }
 
-int OpenExclusively(const std::string& path) {
+int OpenExclusively(const std::string& path, struct stat& status) {
   // Non-blocking, so a file leased by someone else is refused at once instead of waiting
   // for the lease to be broken.
-  UniqueFd file(open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  struct stat status {};
-  const bool held = file.Valid() && fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode) &&
-                    HasWritePermission(status) && flock(file.Get(), LOCK_EX | LOCK_NB) == 0 &&
-                    NoOtherOpener(file.Get(), status);
+  UniqueFd file(OpenForHold(path));
+  const bool held = file.Valid() && fstat(file.Get(), &status) == 0 && MayBeHeld(status) &&
+                    flock(file.Get(), LOCK_EX | LOCK_NB) == 0 && NoOtherOpener(file.Get(), status);
   return held ? file.Release() : -1;
 }
 
 }  // namespace
 
-ExclusiveFile::ExclusiveFile(const std::wstring& path) : descriptor_(OpenExclusively(NativePath(path))) {}
+ExclusiveFile::ExclusiveFile(const std::wstring& path) {
+  struct stat status {};
+  descriptor_ = OpenExclusively(NativePath(path), status);
+  if (IsHeld()) identity_ = {status.st_dev, status.st_ino};
+}
 
 ExclusiveFile::~ExclusiveFile() { Release(); }
 
-ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), identity_(other.identity_) {}
 
 ExclusiveFile& ExclusiveFile::operator=(ExclusiveFile&& other) noexcept {
   if (this != &other) {
     Release();
     descriptor_ = std::exchange(other.descriptor_, -1);
+    identity_ = other.identity_;
   }
   return *this;
 }

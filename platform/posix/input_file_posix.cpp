@@ -10,7 +10,9 @@
 namespace platform {
 
 std::optional<InputFile> InputFile::Open(const std::wstring& path) {
-  UniqueFd fd(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking: a file held with a lease (by this process under another name, or by
+  // another installer) is refused at once instead of after the kernel's lease-break time.
+  UniqueFd fd(::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!fd.Valid()) {
     SetLastErrorCode(static_cast<std::uint32_t>(errno));
     return std::nullopt;

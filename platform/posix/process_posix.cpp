@@ -53,19 +53,23 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // Exit status, or -1 when a signal ended the child.
+  // Exit status, or -1 when a signal ended the child or the wait failed (it then tells
+  // nothing about how the program ended).
   int Wait() {
     if (pid_ > 0) {
-      while (waitpid(pid_, &status_, 0) == -1 && errno == EINTR) {
+      int status = 0;
+      pid_t ended = -1;
+      while ((ended = waitpid(pid_, &status, 0)) == -1 && errno == EINTR) {
       }
       pid_ = 0;
+      exitCode_ = ended != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    return exitCode_;
   }
 
  private:
   pid_t pid_;
-  int status_ = 0;
+  int exitCode_ = -1;
 };
 
 bool PrepareFileActions(SpawnFileActions& actions, const std::string& workingFolder) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/path.h"
@@ -28,6 +29,16 @@ thread_local std::uint32_t lastErrorCode = 0;
 bool Fail(int error) {
   lastErrorCode = static_cast<std::uint32_t>(error);
   return false;
+}
+
+// The folder of an entry of the search path, made absolute: a relative entry names a
+// folder below the current one, but programs are started in another folder.
+std::optional<fs::path> SearchFolder(const std::string& entry) {
+  if (fs::path(entry).is_absolute()) return fs::path(entry);
+  boost::system::error_code error;
+  const fs::path current = fs::current_path(error);
+  if (error) return std::nullopt;
+  return entry.empty() ? current : current / entry;
 }
 
 SystemServices& PlatformServices() {
@@ -137,9 +148,10 @@ std::wstring FindProgram(const std::wstring& name) {
   std::size_t start = 0;
   while (start <= folders.size()) {
     const std::size_t end = std::min(folders.find(':', start), folders.size());
-    const std::string folder = folders.substr(start, end - start);
-    const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + nativeName;
-    if (isProgram(candidate)) return WidePath(candidate);
+    if (const auto folder = SearchFolder(folders.substr(start, end - start))) {
+      const std::string candidate = (*folder / nativeName).string();
+      if (isProgram(candidate)) return WidePath(candidate);
+    }
     start = end + 1;
   }
   return {};

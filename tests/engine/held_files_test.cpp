@@ -1,6 +1,7 @@
 #include "engine/held_files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,26 @@ TEST_F(HeldFilesTest, SamePathTwiceIsRefused) {
   EXPECT_FALSE(held_.HoldFileOpen(first_));
   ExpectRefusalShown(first_);
   EXPECT_TRUE(held_.IsHeld(first_));
+}
+
+// The run must not wait on its own hold: the file is known by what it is, not by its name.
+TEST_F(HeldFilesTest, HeldFileUnderAnotherNameIsRefused) {
+  const std::wstring hardLink = platform::JoinPath(game_.Root(), L"hard link.pak");
+  const std::wstring symbolicLink = platform::JoinPath(game_.Root(), L"data\\symbolic link.pak");
+  ASSERT_EQ(link(platform::NativePath(first_).c_str(), platform::NativePath(hardLink).c_str()), 0);
+  ASSERT_EQ(symlink("first.pak", platform::NativePath(symbolicLink).c_str()), 0);
+  ASSERT_TRUE(held_.HoldFileOpen(first_));
+
+  for (const std::wstring& otherName : {hardLink, symbolicLink}) {
+    EXPECT_TRUE(held_.IsHeld(otherName)) << platform::NativePath(otherName);
+    EXPECT_FALSE(held_.HoldFileOpen(otherName));
+    EXPECT_EQ(installer_.BoxTexts().back(), L"[Installing_FileFalid " + otherName + L"] | (Error)");
+  }
+  EXPECT_EQ(held_.Count(), 1u);
+
+  held_.ReleaseHeldFile(first_);
+  EXPECT_FALSE(held_.IsHeld(hardLink));
+  EXPECT_TRUE(held_.HoldFileOpen(hardLink));
 }
 
 TEST_F(HeldFilesTest, ReadOnlyFileIsRefused) {

@@ -1,12 +1,15 @@
 #include "engine/tool_runner.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <boost/filesystem.hpp>
 #include <string>
 
 #include "engine/game_folders.h"
 #include "installer_run.h"
 #include "platform/path.h"
+#include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "support/game_layout.h"
 #include "support/temp_folder.h"
@@ -33,6 +36,24 @@ std::string Bytes(std::size_t length, unsigned seed) {
   }
   return bytes;
 }
+
+// SIGCHLD ignored for the lifetime of the object: the system then reaps ended children
+// itself, so a wait for one fails (ECHILD) once it has ended.
+class ScopedIgnoredChildSignal {
+ public:
+  ScopedIgnoredChildSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGCHLD, &ignore, &previous_);
+  }
+  ~ScopedIgnoredChildSignal() { sigaction(SIGCHLD, &previous_, nullptr); }
+  ScopedIgnoredChildSignal(const ScopedIgnoredChildSignal&) = delete;
+  ScopedIgnoredChildSignal& operator=(const ScopedIgnoredChildSignal&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
 
 class ToolRunnerTest : public ::testing::Test {
  protected:
@@ -108,6 +129,16 @@ TEST_F(ToolRunnerTest, FailedDecodeLeavesNoOutput) {
   EXPECT_FALSE(Exists(work_ / L"out"));
 }
 
+// When the program's end cannot be learnt, nothing says it succeeded.
+TEST_F(ToolRunnerTest, FailedWaitIsAFailure) {
+  WriteFile(work_ / L"damaged.7z", "7z\xBC\xAF\x27\x1C this is no archive");
+  WriteFile(work_ / L"source", "source");
+  WriteFile(work_ / L"delta", "no delta");
+  const ScopedIgnoredChildSignal reapedBySystem;
+  EXPECT_EQ(RunArchiver(work_ / L"damaged.7z", work_ / L"out"), ToolResult::Failed);
+  EXPECT_EQ(RunDeltaTool(work_ / L"source", work_ / L"delta", work_ / L"rebuilt"), ToolResult::Failed);
+}
+
 TEST_F(ToolRunnerTest, MissingProgramsAreNotStarted) {
   const ScopedSearchPath emptyPath(work_.Path());
   EXPECT_EQ(RunArchiver(work_ / L"x.7z", work_.Path()), ToolResult::NotStarted);
@@ -129,6 +160,21 @@ TEST_F(ToolRunnerTest, ProgramsBesideTheInstallerGetTheirArgumentsAndTheGameFold
   EXPECT_EQ(RunDeltaTool(odd + L"/a b", odd + L"/d", odd + L"/o"), ToolResult::Succeeded);
   EXPECT_EQ(ReadFile(Beside(L"xdelta3.args")),
             root + "\n-d\n-D\n-s\n" + native + "/a b\n" + native + "/d\n" + native + "/o\n");
+}
+
+// The search path is read in the installer's folder, the program starts in the game folder.
+TEST_F(ToolRunnerTest, ProgramFoundThroughARelativeSearchPathStarts) {
+  WriteFile(work_ / L"source", Bytes(30000, 5));
+  WriteFile(work_ / L"target", Bytes(30000, 6));
+  EncodeDelta(work_ / L"source", work_ / L"target", work_ / L"delta");
+  boost::filesystem::create_directories(platform::NativePath(Beside(L"tools")));
+  boost::filesystem::create_symlink(platform::NativePath(platform::FindProgram(L"xdelta3")),
+                                    platform::NativePath(Beside(L"tools/xdelta3")));
+  ASSERT_TRUE(platform::System().SetCurrentFolder(ProgramFolder()));  // put back by the installer fixture
+  const ScopedSearchPath relativePath(L"tools");
+
+  ASSERT_EQ(RunDeltaTool(work_ / L"source", work_ / L"delta", work_ / L"rebuilt"), ToolResult::Succeeded);
+  EXPECT_EQ(ReadFile(work_ / L"rebuilt"), ReadFile(work_ / L"target"));
 }
 
 TEST_F(ToolRunnerTest, ExitCodesThatMeanFailure) {

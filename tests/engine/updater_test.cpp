@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 
 #include <boost/filesystem.hpp>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/game_folders.h"
+#include "engine/system_error_text.h"
 #include "entries.h"
 #include "installer_run.h"
 #include "platform/path.h"
@@ -423,6 +425,67 @@ TEST_F(UpdaterTest, GameFilesKeepTheirModes) {
   EXPECT_EQ(ModeOf(Game(L"data/new files/added 1.txt")), 0640u);
 }
 
+// A deleted entry that names a folder passes its check, and its deletion, which leaves
+// folders alone, is skipped.
+TEST_F(UpdaterTest, DeletedEntryNamingAFolderIsSkipped) {
+  std::string index = FullIndex();
+  index.replace(index.find("<DeletedFiles>") + 14, 0, "<Patch SrcFile=\"数据\"/>");
+  BuildPackage(index);
+
+  CUpdater::Instance().run(game_.Patch());
+
+  EXPECT_EQ(Codes().back(), Succeeded);
+  EXPECT_TRUE(installer_.BoxTexts().empty());
+  EXPECT_TRUE(ReadFile(Game(L"数据/空 间.pak")) == kPatchedTarget) << "the folder's file is patched";
+  ASSERT_EQ(dialog_->log.size(), 8u);
+  EXPECT_EQ(dialog_->log[2], L"[Installing_Deleted]" + Game(L"数据"));
+}
+
+// An added entry that names a folder of the package passes its check and fails where a
+// folder cannot be copied.
+TEST_F(UpdaterTest, AddedEntryNamingAFolderFailsToCopy) {
+  std::string index = FullIndex();
+  index.replace(index.find("<AddedFiles>") + 12, 0, "<Patch SrcFile=\"data\\new files\"/>");
+  BuildPackage(index);
+
+  CUpdater::Instance().run(game_.Patch());
+
+  EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, Applying, FileStepFailed}));
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{L"(CopyFileFailed)" + Unpacked() + L"/data/new files(To)" +
+                                      Game(L"data/new files") + L"(SystemReturn)" + SystemErrorText(EISDIR) +
+                                      L" | (Error)"});
+  EXPECT_EQ(installer_.pauses, kCopyPauses);
+  EXPECT_FALSE(Exists(Game(L"data/new files")));
+}
+
+// A game file to be patched that is a deleted file under another name is held by the run
+// already: it cannot be read, as under Windows, and the run does not wait on itself.
+TEST_F(UpdaterTest, PatchedGameFileThatIsADeletedOneUnderAnotherName) {
+  namespace fs = boost::filesystem;
+  using MakeLink = void (*)(const fs::path& patched, const fs::path& link);
+  const MakeLink makeLinks[] = {
+      [](const fs::path& patched, const fs::path& link) { fs::create_hard_link(patched, link); },
+      [](const fs::path&, const fs::path& link) { fs::create_symlink("bin/game.exe", link); },
+  };
+  for (const MakeLink makeLink : makeLinks) {
+    dialog_->reports.clear();
+    const auto shown = static_cast<std::ptrdiff_t>(installer_.BoxTexts().size());
+    fs::remove(platform::NativePath(Game(L"old.dll")));
+    makeLink(platform::NativePath(Game(L"bin/game.exe")), platform::NativePath(Game(L"old.dll")));
+    BuildPackage(FullIndex());
+    const auto before = GameFiles(game_.Root());
+
+    CUpdater::Instance().run(game_.Patch());
+
+    EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, FileStepFailed}));
+    const auto boxes = installer_.BoxTexts();
+    EXPECT_EQ(std::vector<std::wstring>(boxes.begin() + shown, boxes.end()),
+              std::vector<std::wstring>{L"[Installing_PatchErr " + Game(L"bin/game.exe") + L"] | [Error]"});
+    EXPECT_EQ(GameFiles(game_.Root()), before);
+  }
+}
+
 // The soft limit of open files, lowered for the object's lifetime.
 class ScopedOpenFileLimit {
  public:
@@ -478,7 +541,7 @@ TEST_F(UpdaterTest, MoreHeldFilesThanOpenFilesAllowed) {
     dialog_->reports.clear();
     const auto shown = static_cast<std::ptrdiff_t>(installer_.BoxTexts().size());
     {
-      // One more for the run's own lock on the package.
+      // One more for the run's own lock on the game folder.
       const ScopedOpenFileLimit limit(LimitAllowing(c.holdsAllowed + 1));
       CUpdater::Instance().run(game_.Patch());
     }

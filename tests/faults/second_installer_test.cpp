@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "fault_game.h"
@@ -12,6 +13,7 @@ namespace {
 
 using namespace fault_testing;
 using namespace std::chrono_literals;
+using testing_support::InstallerProcess;
 
 // Each file's identity, length and time of change, learnt without opening it: opening a
 // file the first installer holds would wait for the kernel to break its hold.
@@ -28,24 +30,31 @@ std::map<std::wstring, std::tuple<ino_t, off_t, std::int64_t>> Identities(const 
 
 class SecondInstallerTest : public FaultTest {
  protected:
-  // The first installer stops before its copy of that number; the second then runs.
-  void ExpectRefusedWhileTheFirstPausesBeforeCopy(int copy) {
+  // The first installer stops before its copy of that number; the second then runs, beside
+  // it or from a copy in secondFolder (relative to the game root).
+  void ExpectRefusedWhileTheFirstPausesBeforeCopy(int copy, const std::wstring& secondFolder = L"") {
     Prepare();
     std::vector<std::wstring> files = {Unpacked(L"media/big added.bin"), Unpacked(L"数据/说明.txt"),
                                        Staging(L"data/big patched.bin")};
     for (const GameFile& file : UpdatedFiles()) files.push_back(Game(file.path));
+    const std::wstring secondInstaller =
+        secondFolder.empty() ? game_.InstallerPath() : game_.CopyInstaller(secondFolder);
     UpdateProcess first(game_, copy);
     ASSERT_TRUE(first.Started());
     ASSERT_TRUE(first.WaitUntilPaused()) << "the first run ended before the pause";
     const auto before = Identities(files);
 
+    std::optional<InstallerProcess> elsewhere;
+    if (!secondFolder.empty()) elsewhere.emplace(secondInstaller);
+    const std::wstring secondPackage = platform::JoinPath(ProgramFolder(), BaseName() + L".7z");
     const auto started = std::chrono::steady_clock::now();
     CUpdater::Instance().run(game_.Patch());
     EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the second run waited for the first";
+    elsewhere.reset();
 
     EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, FileStepFailed}));
     EXPECT_EQ(installer_.BoxTexts(),
-              std::vector<std::wstring>{L"[Installing_FileFalid " + game_.PackagePath() + L"] | (Error)"});
+              std::vector<std::wstring>{L"[Installing_FileFalid " + secondPackage + L"] | (Error)"});
     EXPECT_EQ(Identities(files), before) << "the second run touched the first one's files";
 
     first.Continue();
@@ -59,5 +68,11 @@ TEST_F(SecondInstallerTest, WhileTheFirstHoldsEveryFile) { ExpectRefusedWhileThe
 
 // The first one's rebuilt file waits in the staging folder, which a second run would empty.
 TEST_F(SecondInstallerTest, WhileTheFirstPatches) { ExpectRefusedWhileTheFirstPausesBeforeCopy(3); }
+
+// A copy of the installer in another folder below updates has a package of its own but
+// shares the game and the staging folder.
+TEST_F(SecondInstallerTest, FromAnotherFolderWhileTheFirstPatches) {
+  ExpectRefusedWhileTheFirstPausesBeforeCopy(3, L"updates/second copy");
+}
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "platform/exclusive_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/input_file.h"
 #include "platform/path.h"
 #include "support/file_opener_process.h"
 #include "support/temp_folder.h"
@@ -40,6 +42,16 @@ TEST_F(ExclusiveFileTest, HeldFileIsRefusedToOthersUntilReleased) {
   EXPECT_TRUE(ExclusiveFile(file_).IsHeld());
 }
 
+// Reading a held file, under any name, is refused at once instead of after the kernel's
+// time for breaking the hold's lease, also in the process that holds it.
+TEST_F(ExclusiveFileTest, HeldFileIsNotReadWhileHeld) {
+  const std::wstring hardLink = folder_ / L"hard link";
+  ASSERT_EQ(link(platform::NativePath(file_).c_str(), platform::NativePath(hardLink).c_str()), 0);
+  const ExclusiveFile held(file_);
+  ASSERT_TRUE(held.IsHeld());
+  EXPECT_FALSE(platform::InputFile::Open(hardLink).has_value());
+}
+
 TEST_F(ExclusiveFileTest, FileOpenElsewhereCannotBeHeld) {
   {
     const FileOpenerProcess opener(file_);
@@ -51,12 +63,33 @@ TEST_F(ExclusiveFileTest, FileOpenElsewhereCannotBeHeld) {
   EXPECT_TRUE(ExclusiveFile(file_).IsHeld());
 }
 
-TEST_F(ExclusiveFileTest, OnlyWritableRegularFilesCanBeHeld) {
-  EXPECT_FALSE(ExclusiveFile(folder_ / L"missing").IsHeld());
+// Folders can be held, as the Windows open with backup semantics opens them.
+TEST_F(ExclusiveFileTest, WritableRegularFilesAndFoldersCanBeHeld) {
+  const std::wstring subfolder = folder_ / L"子 folder";
+  mkdir(platform::NativePath(subfolder).c_str(), 0755);
+  mkfifo(platform::NativePath(folder_ / L"fifo").c_str(), 0666);
+  const std::wstring readOnly = folder_ / L"read-only";
+  WriteFile(readOnly, "content");
+  chmod(platform::NativePath(readOnly).c_str(), 0444);  // refused even for root, as the read-only attribute is
+  struct Case {
+    std::wstring path;
+    bool held;
+  };
+  const Case cases[] = {{file_, true}, {subfolder, true}, {folder_ / L"missing", false},
+                        {folder_ / L"fifo", false}, {L"/dev/null", false}, {readOnly, false}};
+  for (const Case& c : cases) {
+    const ExclusiveFile file(c.path);
+    EXPECT_EQ(file.IsHeld(), c.held) << platform::NativePath(c.path);
+    if (c.held) {
+      EXPECT_FALSE(OtherProcessCanOpenAndLock(c.path)) << platform::NativePath(c.path);
+    }
+  }
+}
+
+TEST_F(ExclusiveFileTest, FolderOpenElsewhereCannotBeHeld) {
+  const FileOpenerProcess opener(folder_.Path());
+  ASSERT_TRUE(opener.Opened());
   EXPECT_FALSE(ExclusiveFile(folder_.Path()).IsHeld());
-  // Refused even for root, as the read-only attribute is.
-  chmod(platform::NativePath(file_).c_str(), 0444);
-  EXPECT_FALSE(ExclusiveFile(file_).IsHeld());
 }
 
 TEST_F(ExclusiveFileTest, OwnOpenFilesAreNotOtherProcesses) {

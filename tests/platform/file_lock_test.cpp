@@ -12,20 +12,23 @@ namespace {
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
-TEST(FileLockTest, OneLockAtATimeWhileOthersStillOpenTheFile) {
+// Files and folders alike: the installer locks the game folder.
+TEST(FileLockTest, OneLockAtATimeWhileOthersStillOpenThePath) {
   TempFolder folder;
-  const std::wstring path = folder / L"package.7z";
-  WriteFile(path, "package");
-  std::optional<platform::FileLock> first(path);
-  ASSERT_TRUE(first->IsLocked());
+  const std::wstring file = folder / L"package.7z";
+  WriteFile(file, "package");
+  for (const std::wstring& path : {file, folder.Path()}) {
+    std::optional<platform::FileLock> first(path);
+    ASSERT_TRUE(first->IsLocked());
 
-  EXPECT_FALSE(platform::FileLock(path).IsLocked());
-  EXPECT_FALSE(testing_support::OtherProcessCanOpenAndLock(path));
-  const testing_support::FileOpenerProcess reader(path);
-  EXPECT_TRUE(reader.Opened());
+    EXPECT_FALSE(platform::FileLock(path).IsLocked());
+    EXPECT_FALSE(testing_support::OtherProcessCanOpenAndLock(path));
+    const testing_support::FileOpenerProcess reader(path);
+    EXPECT_TRUE(reader.Opened());
 
-  first.reset();
-  EXPECT_TRUE(platform::FileLock(path).IsLocked());
+    first.reset();
+    EXPECT_TRUE(platform::FileLock(path).IsLocked());
+  }
 }
 
 TEST(FileLockTest, MissingFileIsNotLocked) {

@@ -140,6 +140,16 @@ void GameLayout::WriteClientPatches(const std::vector<PatchInfo>& patches) {
   WriteXml(ManifestPath(), xml + L"  </client>\n</root>\n");
 }
 
+std::wstring GameLayout::CopyInstaller(const std::wstring& folder) const {
+  const std::wstring copy = platform::JoinPath(root_, folder);
+  const std::wstring package = patch_.srcVersion + L"-" + patch_.destVersion + L".7z";
+  for (const std::wstring& name : {std::wstring(L"quarnel"), std::wstring(L"Quarnel.cfg"), std::wstring(L"index.xml"),
+                                   package}) {
+    WriteFile(platform::JoinPath(copy, name), ReadFile(platform::JoinPath(InstallerFolder(), name)));
+  }
+  return platform::JoinPath(copy, L"quarnel");
+}
+
 void GameLayout::SetQuarnelText(const std::wstring& key, const std::wstring& text) {
   SetText(quarnelTexts_, key, text);
   WriteQuarnelConfig();
@@ -171,9 +181,9 @@ void GameLayout::WriteLauncherConfig() const {
                TextSet(launcherTexts_) + L"</Launcher>\n");
 }
 
-InstallerProcess::InstallerProcess(const GameLayout& game)
-    : executable_(game.InstallerPath()),
-      scope_(*this) {}
+InstallerProcess::InstallerProcess(const GameLayout& game) : InstallerProcess(game.InstallerPath()) {}
+
+InstallerProcess::InstallerProcess(std::wstring executable) : executable_(std::move(executable)), scope_(*this) {}
 
 std::wstring InstallerProcess::ExecutablePath() { return executable_; }
 

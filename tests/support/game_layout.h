@@ -55,6 +55,9 @@ class GameLayout {
   void WritePackage(const std::string& bytes);
   // Rewrites the manifest with these client patches (the layout's own patch is dropped).
   void WriteClientPatches(const std::vector<PatchInfo>& patches);
+  // Copies the installer with the files beside it (configuration, manifest, package) into
+  // folder, relative to the root and '/'-separated; answers the copy's program path.
+  std::wstring CopyInstaller(const std::wstring& folder) const;
 
   void SetQuarnelText(const std::wstring& key, const std::wstring& text);
   void RemoveQuarnelText(const std::wstring& key);
@@ -83,6 +86,8 @@ class GameLayout {
 class InstallerProcess : public platform::SystemServices {
  public:
   explicit InstallerProcess(const GameLayout& game);
+  // The same for the installer at executable, a copy of the layout's (GameLayout::CopyInstaller).
+  explicit InstallerProcess(std::wstring executable);
 
   std::wstring ExecutablePath() override;
   std::optional<std::uint64_t> FreeBytesAvailable(const std::wstring& path) override;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
+
 #include "platform/text_encoding.h"
 #include "support/temp_folder.h"
 
@@ -35,8 +37,20 @@ TEST(FindProgram, FindsOnPathAndAnswersEmptyWhenMissing) {
 
 TEST(CurrentFolder, FollowsSetCurrentFolder) {
   testing_support::TempFolder folder;
+  const std::wstring previousFolder = platform::System().CurrentFolder();
   ASSERT_TRUE(platform::System().SetCurrentFolder(folder.Path()));
   EXPECT_EQ(platform::System().CurrentFolder(), folder.Path());
+  ASSERT_TRUE(platform::System().SetCurrentFolder(previousFolder));
+}
+
+TEST(FlushFolder, FlushesFoldersAndRefusesEverythingElse) {
+  testing_support::TempFolder folder;
+  testing_support::WriteFile(folder / L"file", "a file");
+  EXPECT_TRUE(platform::System().FlushFolder(folder.Path()));
+  EXPECT_FALSE(platform::System().FlushFolder(folder / L"file"));
+  EXPECT_EQ(platform::LastErrorCode(), static_cast<std::uint32_t>(ENOTDIR));
+  EXPECT_FALSE(platform::System().FlushFolder(folder / L"missing"));
+  EXPECT_EQ(platform::LastErrorCode(), static_cast<std::uint32_t>(ENOENT));
 }
 
 }  // namespace

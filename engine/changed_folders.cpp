@@ -14,8 +14,8 @@ void ChangedFolders::RecordChangeOf(const std::wstring& gameFile) {
 }
 
 void ChangedFolders::MakeDurable() {
-  // A folder that cannot be flushed leaves nothing better to do than go on: the run has
-  // no way to put its entries on the disk other than this.
+  // A folder that cannot be flushed does not fail the update: its changes are made, only
+  // not yet certain to survive a power cut, and the run has no other way to flush them.
   for (const std::wstring& folder : folders_) platform::System().FlushFolder(folder);
   folders_.clear();
 }

@@ -12,7 +12,7 @@ bool CheckPatchedEntry(HeldFiles& held, const UpdateFolders& folders, const Patc
 
 // What the game file of a patched entry is found to be.
 enum class PatchedFileState {
-  Refused,  // neither: its message has been shown
+  Refused,  // missing, unreadable or neither: its message has been shown
   Source,   // the file the delta expects
   Rebuilt,  // already the file the delta rebuilds (an earlier run replaced it)
 };

@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
               "flushes %.3f crc-pass %.3f entries %u\n",
               total, watch.Between(Unpacking, Checking), watch.Between(Checking, Applying),
               watch.Between(Applying, Succeeded), Seconds(services.archiver), Seconds(services.deltaTool),
-              Seconds(services.copying), Seconds(services.deleting), Seconds(services.flushing), crcPass, updater.updateTotal.load());
+              Seconds(services.copying), Seconds(services.deleting), Seconds(services.flushing), crcPass,
+              updater.updateTotal.load());
   return 0;
 }

@@ -150,10 +150,11 @@ TEST_F(ApplyStepsTest, RebuiltFileThatIsNotTheOneTheEntryNames) {
   EXPECT_EQ(installer_.pauses, kDeltaPauses);
   EXPECT_EQ(ReadFile(GameFilePath(folders_, entry)), common + "old");
   EXPECT_FALSE(Exists(StagingFilePath(folders_, entry)));
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"(ToSource)" + GameFilePath(folders_, entry) +
-                                                             L"(ApplyPatch)" + PackageFilePath(folders_, entry) +
-                                                             L"(ErrorOfPatchTarget)" + StagingFilePath(folders_, entry) +
-                                                             L"(CannotGenerate)" + WorkingFolderText() + L" | (Error)"});
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{L"(ToSource)" + GameFilePath(folders_, entry) + L"(ApplyPatch)" +
+                                      PackageFilePath(folders_, entry) + L"(ErrorOfPatchTarget)" +
+                                      StagingFilePath(folders_, entry) + L"(CannotGenerate)" + WorkingFolderText() +
+                                      L" | (Error)"});
 
   PatchEntry unverified = entry;
   unverified.HasDest = false;

@@ -224,9 +224,9 @@ TEST_F(UpdaterTest, RunThatFailedPartWayIsFinishedByTheNextRun) {
   installer_.failingMove = Game(L"数据/空 间.pak");
   CUpdater::Instance().run(game_.Patch());
   ASSERT_EQ(Codes().back(), FileStepFailed);
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"(CopyFileFailed)" + Staging() + L"/数据/空 间.pak(To)" +
-                                                             Game(L"数据/空 间.pak") + L"(SystemReturn)" +
-                                                             platform::SystemErrorDescription(EIO) + L" | (Error)"});
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{L"(CopyFileFailed)" + Staging() + L"/数据/空 间.pak(To)" + Game(L"数据/空 间.pak") +
+                                      L"(SystemReturn)" + platform::SystemErrorDescription(EIO) + L" | (Error)"});
   ASSERT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget) << "the first run rebuilt it";
   dialog_->reports.clear();
   dialog_->log.clear();
@@ -256,8 +256,8 @@ TEST_F(UpdaterTest, RebuiltFileWithOneWrongByteStopsTheRun) {
   EXPECT_EQ(installer_.BoxTexts(),
             std::vector<std::wstring>{L"(ToSource)" + Game(L"bin/game.exe") + L"(ApplyPatch)" + Unpacked() +
                                       L"/d/game.exe.delta(ErrorOfPatchTarget)" + Staging() +
-                                      L"/bin/game.exe(CannotGenerate)(WorkingDir)" + platform::System().CurrentFolder() +
-                                      L" | (Error)"});
+                                      L"/bin/game.exe(CannotGenerate)(WorkingDir)" +
+                                      platform::System().CurrentFolder() + L" | (Error)"});
   EXPECT_EQ(installer_.pauses, (std::vector<std::uint32_t>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
   EXPECT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedSource);
   EXPECT_EQ(ReadFile(Game(L"数据/空 间.pak")), kPatchedSource);

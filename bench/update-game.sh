@@ -116,7 +116,7 @@ echo "floor with durable atomic copies (fdatasync, mv): $durable_s   (runs: ${du
 echo "installer, Install to Succeeded:                 $install_s   (runs: ${installs[*]})  ratio to floor: $(ratio "$install_s" "$floor_s"), to durable floor: $(ratio "$install_s" "$durable_s")"
 echo "installer peak resident memory: $(median "${rss[@]}") MiB   (runs: ${rss[*]})"
 echo "where the installer's time goes (worker without a window, medians):"
-for field in total unpack check apply archiver xdelta3 copies deletions crc-pass; do
+for field in total unpack check apply archiver xdelta3 copies deletions flushes crc-pass; do
   values=$(awk -v f="$field" '{ for (i = 1; i < NF; i += 2) if ($i == f) print $(i + 1) }' "$work/phases.txt")
   # shellcheck disable=SC2086
   printf '  %-10s %s\n' "$field" "$(median $values)"

@@ -1,8 +1,8 @@
 // Where the time of one update goes: runs the worker without a window on a game folder
 // that is ready for the installer (its updates folder holding the texts, the manifest and
 // the package) and prints the time of each phase, of the external programs, of the copies
-// and moves into the game, of the deletions, and of one CRC pass over the game files to
-// be patched. The game folder is updated. Usage: update_phases GAME_FOLDER
+// and moves into the game, of the deletions, of the flushes of changed game folders, and
+// of one CRC pass over the game files to be patched. The game folder is updated. Usage: update_phases GAME_FOLDER
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -51,6 +51,12 @@ class TimedServices : public platform::SystemServices {
     deleting += Clock::now() - start;
     return deleted;
   }
+  bool FlushFolder(const std::wstring& folder) override {
+    const auto start = Clock::now();
+    const bool flushed = SystemServices::FlushFolder(folder);
+    flushing += Clock::now() - start;
+    return flushed;
+  }
   std::optional<int> RunProgram(const std::wstring& program, const std::vector<std::wstring>& args,
                                 const std::wstring& workingFolder) override {
     const auto start = Clock::now();
@@ -59,7 +65,7 @@ class TimedServices : public platform::SystemServices {
     return status;
   }
 
-  Clock::duration copying{}, deleting{}, archiver{}, deltaTool{};
+  Clock::duration copying{}, deleting{}, flushing{}, archiver{}, deltaTool{};
 
  private:
   std::wstring installer_;
@@ -141,9 +147,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("total %.3f unpack %.3f check %.3f apply %.3f archiver %.3f xdelta3 %.3f copies %.3f deletions %.3f "
-              "crc-pass %.3f entries %u\n",
+              "flushes %.3f crc-pass %.3f entries %u\n",
               total, watch.Between(Unpacking, Checking), watch.Between(Checking, Applying),
               watch.Between(Applying, Succeeded), Seconds(services.archiver), Seconds(services.deltaTool),
-              Seconds(services.copying), Seconds(services.deleting), crcPass, updater.updateTotal.load());
+              Seconds(services.copying), Seconds(services.deleting), Seconds(services.flushing), crcPass,
+              updater.updateTotal.load());
   return 0;
 }

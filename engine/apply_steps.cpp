@@ -37,12 +37,22 @@ bool ReplaceWithRetries(FileReplacement replace, const std::wstring& source, con
 
 std::wstring WorkingFolderText() { return LauncherText(L"WorkingDir") + platform::System().CurrentFolder(); }
 
-// Runs the delta tool until the staging file appears, at most kDeltaRuns times.
-bool RebuildWithRetries(const std::wstring& gameFile, const std::wstring& delta, const std::wstring& staging) {
+// Whether the delta run left a staging file that may replace the game file. One that is
+// not what the entry says the rebuilt file must be is deleted: it counts as no output.
+bool ProducedRebuiltFile(const PatchEntry& entry, const std::wstring& staging) {
+  if (!PathExists(staging)) return false;
+  if (!entry.HasDest || !FileDiffers(staging, entry.DestSize, entry.DestCrc)) return true;
+  DeleteExistingFile(staging);
+  return false;
+}
+
+// Runs the delta tool until it leaves a fitting staging file, at most kDeltaRuns times.
+bool RebuildWithRetries(const PatchEntry& entry, const std::wstring& gameFile, const std::wstring& delta,
+                        const std::wstring& staging) {
   for (std::uint32_t run = 0; run < kDeltaRuns; ++run) {
     if (run > 0) platform::System().Sleep(run * kPauseStep);
     RunDeltaTool(gameFile, delta, staging);
-    if (PathExists(staging)) return true;
+    if (ProducedRebuiltFile(entry, staging)) return true;
   }
   ShowError(LauncherText(L"ToSource") + gameFile + LauncherText(L"ApplyPatch") + delta +
             LauncherText(L"ErrorOfPatchTarget") + staging + LauncherText(L"CannotGenerate") + WorkingFolderText());
@@ -73,7 +83,9 @@ bool ApplyPatchedEntry(HeldFiles& held, const UpdateFolders& folders, const Patc
   held.ReleaseHeldFile(gameFile);
   held.ReleaseHeldFile(delta);
   // The game file was unprotected for a moment: make sure it is still the expected one.
-  if (!VerifyPatchSource(held, gameFile, entry)) return false;
+  // One an earlier run already rebuilt is done.
+  const PatchedFileState state = VerifyPatchedGameFile(held, gameFile, entry);
+  if (state != PatchedFileState::Source) return state == PatchedFileState::Rebuilt;
   if (!PathExists(delta)) {
     ShowError(LauncherText(L"PatchFiles") + delta + LauncherText(L"NoExist") + WorkingFolderText());
     return false;
@@ -81,5 +93,6 @@ bool ApplyPatchedEntry(HeldFiles& held, const UpdateFolders& folders, const Patc
   CreateParentFolders(staging);
   // The staging file lies on the game's file system: moving it into place replaces the
   // game file as atomically as a copy would, without writing its bytes a second time.
-  return RebuildWithRetries(gameFile, delta, staging) && ReplaceWithRetries(MoveFileReplacing, staging, gameFile);
+  return RebuildWithRetries(entry, gameFile, delta, staging) &&
+         ReplaceWithRetries(MoveFileReplacing, staging, gameFile);
 }

@@ -10,6 +10,8 @@
 bool ApplyAddedEntry(HeldFiles& held, const UpdateFolders& folders, const PatchEntry& entry);
 // Deletes the game file when it exists; a refused deletion is not a failure.
 bool ApplyDeletedEntry(HeldFiles& held, const UpdateFolders& folders, const PatchEntry& entry);
-// Rebuilds the game file from its delta into the staging file, then copies that over the
-// game file, which is therefore only ever replaced by a complete rebuilt file.
+// Rebuilds the game file from its delta into the staging file, then moves that over the
+// game file, which is therefore only ever replaced by a complete rebuilt file (and, when
+// the entry says what that must be, a verified one). A game file already rebuilt by an
+// earlier run is left as it is.
 bool ApplyPatchedEntry(HeldFiles& held, const UpdateFolders& folders, const PatchEntry& entry);

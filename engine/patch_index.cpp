@@ -27,6 +27,12 @@ PatchEntry ReadEntry(const pugi::xml_node& patch, EntryKind kind) {
     entry.PatchFile = AttributeText(patch, "PatchFile");
     entry.SrcSize = AttributeNumber(patch, "SrcSize");
     entry.SrcCrc = AttributeNumber(patch, "SrcCrc");
+    // One number without the other describes no file: the entry is read as without both.
+    entry.HasDest = patch.attribute("DestSize") && patch.attribute("DestCrc");
+    if (entry.HasDest) {
+      entry.DestSize = AttributeNumber(patch, "DestSize");
+      entry.DestCrc = AttributeNumber(patch, "DestCrc");
+    }
   }
   entry.SrcFile = AttributeText(patch, "SrcFile");
   return entry;

@@ -1,6 +1,7 @@
 #pragma once
 // The index a patch package carries: the files to add, to delete, and to rebuild from a
-// delta (with the length and CRC-32 each must have before it is rebuilt).
+// delta (with the length and CRC-32 each must have before it is rebuilt and, where the
+// package says so, after).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +18,14 @@ struct PatchEntry {
   EntryKind kind = Added;
   std::uint32_t SrcSize = 0;
   std::uint32_t SrcCrc = 0;
+  // What the rebuilt file must be; read only when the entry carries both numbers.
+  bool HasDest = false;
+  std::uint32_t DestSize = 0;
+  std::uint32_t DestCrc = 0;
 };
+
+// The file that names the installed client version: a package changes it last.
+inline constexpr wchar_t kClientVersionFile[] = L"profile\\Launcher.cfg";
 
 struct PatchIndex {
   std::uint32_t TotalSize = 0;

@@ -7,6 +7,7 @@
 #include "config/patch_info.h"
 #include "config/text_sets.h"
 #include "engine/apply_steps.h"
+#include "engine/changed_folders.h"
 #include "engine/check_steps.h"
 #include "engine/contained_paths.h"
 #include "engine/file_utils.h"
@@ -39,7 +40,8 @@ class UpdateRun {
       : updater_(updater),
         baseName_(PackageBaseName(patch)),
         programFolder_(ProgramFolder()),
-        folders_{platform::JoinPath(programFolder_, baseName_), GameRootFolder(), InstallerFolder()} {}
+        folders_{platform::JoinPath(programFolder_, baseName_), GameRootFolder(), InstallerFolder()},
+        changedFolders_(folders_.gameRoot) {}
 
   void Run() {
     updater_.Notify(Started);
@@ -60,6 +62,7 @@ class UpdateRun {
     if (!CheckAll()) return Finish(FileStepFailed);
     updater_.Notify(Applying);
     if (!ApplyAll()) return Finish(FileStepFailed);
+    changedFolders_.MakeDurable();
     DeleteFolderTree(folders_.unpack);
     DeleteFolderTree(folders_.staging);
     Finish(Succeeded);
@@ -122,7 +125,13 @@ class UpdateRun {
 
   bool ApplyEach(const std::vector<PatchEntry>& entries, EntryStep apply, const wchar_t* logKey, LoggedPath logged) {
     for (const PatchEntry& entry : entries) {
+      // The new version is named only once every earlier change is on the disk: a power
+      // cut must not leave it named while a replaced file is lost, as a later run could
+      // then not finish the update.
+      if (entry.SrcFile == kClientVersionFile) changedFolders_.MakeDurable();
       if (!apply(held_, folders_, entry)) return false;
+      // Also what an interrupted earlier run changed and this one finds done.
+      changedFolders_.RecordChangeOf(GameFilePath(folders_, entry));
       updater_.updatedCount.fetch_add(1, std::memory_order_relaxed);
       updater_.AddLogLine(QuarnelText(logKey) + logged(folders_, entry));
     }
@@ -140,6 +149,7 @@ class UpdateRun {
   const UpdateFolders folders_;
   PatchIndex index_;
   HeldFiles held_;
+  ChangedFolders changedFolders_;
   std::optional<platform::FileLock> gameLock_;
 };
 

@@ -22,10 +22,14 @@ class SystemServices {
   // Bytes available to the (unprivileged) user on the file system holding path.
   virtual std::optional<std::uint64_t> FreeBytesAvailable(const std::wstring& path);
 
-  // Atomic replace: the destination is either untouched or a complete copy.
+  // Atomic replace: the destination is either untouched or a complete copy, whose bytes
+  // are on the disk before it takes the destination's name.
   virtual bool CopyFile(const std::wstring& source, const std::wstring& destination);
   // The same atomic replace by moving source, which is gone afterwards (kept on failure).
   virtual bool MoveFile(const std::wstring& source, const std::wstring& destination);
+  // Puts the folder's entries (names added, replaced or removed in it) on the disk, so
+  // that they survive a power cut.
+  virtual bool FlushFolder(const std::wstring& folder);
   // Removes a file (or link); never a folder.
   virtual bool DeleteFile(const std::wstring& path);
   // Removes a folder and all beneath it without following links out of the tree.

@@ -15,6 +15,7 @@
 
 #include "platform/path.h"
 #include "platform/posix/file_copy.h"
+#include "platform/posix/unique_fd.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
 
@@ -95,6 +96,12 @@ bool SystemServices::CopyFile(const std::wstring& source, const std::wstring& de
 bool SystemServices::MoveFile(const std::wstring& source, const std::wstring& destination) {
   const int error = MoveFileAtomically(NativePath(source), NativePath(destination));
   return error == 0 || Fail(error);
+}
+
+bool SystemServices::FlushFolder(const std::wstring& folder) {
+  const UniqueFd descriptor(::open(NativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!descriptor.Valid()) return Fail(errno);
+  return ::fsync(descriptor.Get()) == 0 || Fail(errno);
 }
 
 bool SystemServices::DeleteFile(const std::wstring& path) {

@@ -152,6 +152,43 @@ TEST_F(ApplyStepsTest, DeltaToolThatNeverProducesOutput) {
                                                   WorkingFolderText() + L" | (Error)"});
 }
 
+// An earlier run replaced the game file and was stopped before it was counted.
+TEST_F(ApplyStepsTest, FileAnEarlierRunRebuiltIsNotRebuiltAgain) {
+  const PatchEntry entry = Rebuilding(PreparePatch(L"game.exe", "original", "patched"), "patched");
+  WriteFile(GameFilePath(folders_, entry), "patched");
+  const std::wstring runs = game_.Root() + L"/runs";
+  WriteProgram(platform::JoinPath(ProgramFolder(), L"xdelta3"), "echo run >> " + ShellWord(runs));
+  ASSERT_TRUE(CheckPatchedEntry(held_, folders_, entry));
+
+  EXPECT_TRUE(ApplyPatchedEntry(held_, folders_, entry));
+  EXPECT_EQ(ReadFile(GameFilePath(folders_, entry)), "patched");
+  EXPECT_FALSE(Exists(runs)) << "the delta tool ran";
+  EXPECT_EQ(held_.Count(), 0u);
+  EXPECT_TRUE(installer_.BoxTexts().empty());
+}
+
+// A valid delta that rebuilds other bytes than the entry says never replaces the game
+// file; an entry that does not say what it rebuilds takes them as they come.
+TEST_F(ApplyStepsTest, RebuiltFileThatIsNotTheOneTheEntryNames) {
+  const std::string common(20000, 'a');
+  const PatchEntry entry = Rebuilding(PreparePatch(L"game.exe", common + "old", common + "new?"), common + "new!");
+
+  EXPECT_FALSE(ApplyPatchedEntry(held_, folders_, entry));
+  EXPECT_EQ(installer_.pauses, kDeltaPauses);
+  EXPECT_EQ(ReadFile(GameFilePath(folders_, entry)), common + "old");
+  EXPECT_FALSE(Exists(StagingFilePath(folders_, entry)));
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{L"(ToSource)" + GameFilePath(folders_, entry) + L"(ApplyPatch)" +
+                                      PackageFilePath(folders_, entry) + L"(ErrorOfPatchTarget)" +
+                                      StagingFilePath(folders_, entry) + L"(CannotGenerate)" + WorkingFolderText() +
+                                      L" | (Error)"});
+
+  PatchEntry unverified = entry;
+  unverified.HasDest = false;
+  EXPECT_TRUE(ApplyPatchedEntry(held_, folders_, unverified));
+  EXPECT_EQ(ReadFile(GameFilePath(folders_, entry)), common + "new?");
+}
+
 TEST_F(ApplyStepsTest, DeltaMissingAtApplyTime) {
   const PatchEntry entry = PatchedEntry(L"game.exe", L"game.exe.delta", "original");
   WriteFile(GameFilePath(folders_, entry), "original");

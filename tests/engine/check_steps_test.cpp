@@ -60,15 +60,36 @@ TEST_F(CheckStepsTest, PatchedEntryHoldsGameFileAndDelta) {
   EXPECT_TRUE(held_.IsHeld(PackageFilePath(folders_, entry)));
 }
 
+// A file an earlier run already rebuilt is held like any other; only an entry that says
+// what the rebuilt file must be can tell it.
+TEST_F(CheckStepsTest, PatchedEntryWhoseGameFileIsAlreadyRebuilt) {
+  const PatchEntry entry = Rebuilding(PatchedEntry(L"game.exe", L"game.exe.delta", "expected"), "rebuilt!");
+  WriteFile(GameFilePath(folders_, entry), "rebuilt!");
+  WriteFile(PackageFilePath(folders_, entry), "delta");
+
+  EXPECT_TRUE(CheckPatchedEntry(held_, folders_, entry));
+  EXPECT_TRUE(held_.IsHeld(GameFilePath(folders_, entry)));
+  EXPECT_TRUE(held_.IsHeld(PackageFilePath(folders_, entry)));
+  EXPECT_TRUE(installer_.BoxTexts().empty());
+}
+
 TEST_F(CheckStepsTest, PatchedEntryWhoseGameFileIsNotTheExpectedOne) {
   struct Case {
     const char* name;
     const char* content;  // nullptr: missing
+    const char* rebuilt;  // what the entry says its delta rebuilds; nullptr: it does not say
   };
-  const Case cases[] = {{"missing", nullptr}, {"other length", "expected!"}, {"same length", "EXPECTED"}};
+  const Case cases[] = {{"missing", nullptr, nullptr},
+                        {"other length", "expected!", nullptr},
+                        {"same length", "EXPECTED", nullptr},
+                        {"rebuilt, but the entry does not say so", "rebuilt!", nullptr},
+                        {"neither the source nor the rebuilt file", "EXPECTED", "rebuilt!"},
+                        {"rebuilt file missing", nullptr, "rebuilt!"},
+                        {"same length as the rebuilt file", "REBUILT!", "rebuilt!"}};
   for (const Case& c : cases) {
     const std::wstring name = platform::FromUtf8Lossy(c.name);
-    const PatchEntry entry = PatchedEntry(name, name + L".delta", "expected");
+    PatchEntry entry = PatchedEntry(name, name + L".delta", "expected");
+    if (c.rebuilt) entry = Rebuilding(entry, c.rebuilt);
     if (c.content) WriteFile(GameFilePath(folders_, entry), c.content);
     WriteFile(PackageFilePath(folders_, entry), "delta");
 

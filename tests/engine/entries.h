@@ -18,4 +18,12 @@ inline PatchEntry PatchedEntry(const std::wstring& srcFile, const std::wstring& 
   return {srcFile, delta, Patched, static_cast<std::uint32_t>(source.size()), Crc(source)};
 }
 
+// The entry saying that its delta rebuilds rebuilt.
+inline PatchEntry Rebuilding(PatchEntry entry, const std::string& rebuilt) {
+  entry.HasDest = true;
+  entry.DestSize = static_cast<std::uint32_t>(rebuilt.size());
+  entry.DestCrc = Crc(rebuilt);
+  return entry;
+}
+
 }  // namespace engine_testing

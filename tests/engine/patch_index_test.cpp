@@ -72,6 +72,39 @@ TEST_F(PatchIndexTest, ReadsEveryListInDocumentOrder) {
   EXPECT_EQ(index_.DeletedFiles[0].kind, Deleted);
 }
 
+// What a rebuilt file must be, read with the number rules of SrcSize and SrcCrc. An entry
+// with only one of the two numbers is read as one without either.
+TEST_F(PatchIndexTest, RebuiltFileLengthAndCrc) {
+  struct Case {
+    const char* attributes;
+    bool hasDest;
+    std::uint32_t destSize, destCrc;
+  };
+  const Case cases[] = {
+      {"DestSize=\"123\" DestCrc=\"4294967295\"", true, 123, 0xFFFFFFFFu},
+      {"", false, 0, 0},
+      {"DestSize=\" +7x\" DestCrc=\"0x1F\"", true, 7, 0},
+      {"DestSize=\"99999999999\" DestCrc=\"-1\"", true, 0xFFFFFFFFu, 0xFFFFFFFFu},
+      {"DestSize=\"\" DestCrc=\"abc\"", true, 0, 0},
+      {"DestSize=\"5\"", false, 0, 0},
+      {"DestCrc=\"5\"", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Parse(IndexXml(Lists("<Patch SrcFile=\"a\"/>", "",
+                                     "<Patch PatchFile=\"a.delta\" SrcFile=\"a\" SrcSize=\"1\" SrcCrc=\"2\" " +
+                                         std::string(c.attributes) + "/>"))))
+        << c.attributes;
+    const PatchEntry& entry = index_.PatchFiles.at(0);
+    EXPECT_EQ(entry.HasDest, c.hasDest) << c.attributes;
+    EXPECT_EQ(entry.DestSize, c.destSize) << c.attributes;
+    EXPECT_EQ(entry.DestCrc, c.destCrc) << c.attributes;
+    EXPECT_EQ(entry.SrcSize, 1u) << c.attributes;
+    EXPECT_EQ(entry.SrcCrc, 2u) << c.attributes;
+  }
+  ASSERT_TRUE(Parse(IndexXml(Lists("<Patch SrcFile=\"a\" DestSize=\"1\" DestCrc=\"2\"/>", "", ""))));
+  EXPECT_FALSE(index_.AddedFiles.at(0).HasDest) << "only patched entries rebuild a file";
+}
+
 TEST_F(PatchIndexTest, EmptyListsAreAnIndex) {
   index_.TotalSize = 77;
   ASSERT_TRUE(Parse(IndexXml(Lists("", "", ""))));

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/game_folders.h"
@@ -17,6 +18,7 @@
 #include "entries.h"
 #include "installer_run.h"
 #include "platform/path.h"
+#include "platform/system.h"
 #include "recording_dialog.h"
 #include "support/file_opener_process.h"
 #include "support/game_layout.h"
@@ -55,6 +57,34 @@ std::map<std::string, std::uint32_t> GameFiles(const std::wstring& root) {
 
 const std::string kPatchedSource = std::string(40000, 'g') + "version 7";
 const std::string kPatchedTarget = std::string(40000, 'g') + "version 8, longer";
+const std::string kVersionTarget = "<Launcher><CurClientVersion>1.0.0.8</CurClientVersion></Launcher>";
+
+// The installer of these tests. It notes, in order, each rebuilt file moved into the game
+// and each game folder flushed (with the state the run reported at that moment), and it
+// fails every move onto failingMove, as a disk that refuses it would.
+class RecordingInstaller : public InstallerRun {
+ public:
+  explicit RecordingInstaller(const GameLayout& game) : InstallerRun(game), root_(game.Root() + L"/") {}
+
+  bool MoveFile(const std::wstring& source, const std::wstring& destination) override {
+    events.push_back(L"move " + destination.substr(root_.size()));
+    if (destination != failingMove) return InstallerRun::MoveFile(source, destination);
+    platform::SetLastErrorCode(EIO);
+    return false;
+  }
+  bool FlushFolder(const std::wstring& folder) override {
+    events.push_back(L"flush " + (folder + L"/").substr(root_.size()));
+    statesAtFlushes.push_back(CUpdater::Instance().state.load());
+    return InstallerRun::FlushFolder(folder);
+  }
+
+  std::wstring failingMove;
+  std::vector<std::wstring> events;
+  std::vector<std::uint32_t> statesAtFlushes;
+
+ private:
+  std::wstring root_;
+};
 
 class UpdaterTest : public ::testing::Test {
  protected:
@@ -92,6 +122,8 @@ class UpdaterTest : public ::testing::Test {
     EncodeDelta(Game(L"bin/game.exe"), work_ / L"targets/game.exe", platform::JoinPath(top, L"d/game.exe.delta"));
     EncodeDelta(Game(L"config/Launcher.cfg"), work_ / L"targets/Launcher.cfg", platform::JoinPath(top, L"d/L.delta"));
     EncodeDelta(Game(L"数据/空 间.pak"), work_ / L"targets/game.exe", platform::JoinPath(top, L"d/空 间.delta"));
+    WriteFile(work_ / L"targets/version", kVersionTarget);
+    EncodeDelta(game_.LauncherConfigPath(), work_ / L"targets/version", platform::JoinPath(top, L"d/version.delta"));
     WriteFile(platform::JoinPath(top, BaseName() + L".xml"),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root><Patches TotalSize=\"1\">" + indexLists +
                   "</Patches></Root>");
@@ -116,6 +148,38 @@ class UpdaterTest : public ::testing::Test {
            PatchedSourceEntry("数据\\空 间.pak", "d\\空 间.delta") + "</PatchFiles>";
   }
 
+  // The full index as a package that says what each rebuilt file must be, with the file
+  // naming the version patched last; rebuiltGame is what bin\game.exe must become.
+  std::string ResumableIndex(const std::string& rebuiltGame = kPatchedTarget) const {
+    const auto rebuilding = [](const std::string& srcFile, const std::string& rebuilt) {
+      return "SrcFile=\"" + srcFile + "\" DestSize=\"" + std::to_string(rebuilt.size()) + "\" DestCrc=\"" +
+             std::to_string(Crc(rebuilt)) + "\"";
+    };
+    std::string index = FullIndex();
+    for (const auto& [srcFile, rebuilt] : {std::pair<std::string, std::string>{"config\\Launcher.cfg", "launcher 8"},
+                                           {"bin\\game.exe", rebuiltGame},
+                                           {"数据\\空 间.pak", kPatchedTarget}}) {
+      const std::string attribute = "SrcFile=\"" + srcFile + "\"";
+      index.replace(index.find(attribute), attribute.size(), rebuilding(srcFile, rebuilt));
+    }
+    const std::string launcher = ReadFile(game_.LauncherConfigPath());
+    index.insert(index.find("</PatchFiles>"),
+                 "<Patch PatchFile=\"d\\version.delta\" " + rebuilding("profile\\Launcher.cfg", kVersionTarget) +
+                     " SrcSize=\"" + std::to_string(launcher.size()) + "\" SrcCrc=\"" + std::to_string(Crc(launcher)) +
+                     "\"/>");
+    return index;
+  }
+
+  void ExpectNewVersion() const {
+    EXPECT_EQ(ReadFile(Game(L"data/new files/added 1.txt")), "added one");
+    EXPECT_EQ(ReadFile(Game(L"数据/新文件.txt")), "新");
+    EXPECT_FALSE(Exists(Game(L"old.dll")));
+    EXPECT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget);
+    EXPECT_EQ(ReadFile(Game(L"数据/空 间.pak")), kPatchedTarget);
+    EXPECT_EQ(ReadFile(Game(L"config/Launcher.cfg")), "launcher 8");
+    EXPECT_EQ(ReadFile(game_.LauncherConfigPath()), kVersionTarget);
+  }
+
   std::vector<std::uint32_t> Codes() const {
     std::vector<std::uint32_t> codes;
     for (const Report& report : dialog_->reports) codes.push_back(report.code);
@@ -123,7 +187,7 @@ class UpdaterTest : public ::testing::Test {
   }
 
   GameLayout game_;
-  InstallerRun installer_{game_};
+  RecordingInstaller installer_{game_};
   TempFolder work_;
   int builds_ = 0;
   std::shared_ptr<RecordingDialog> dialog_;
@@ -209,6 +273,73 @@ TEST_F(UpdaterTest, CurrentFolderThatIsGoneDoesNotMatter) {
   EXPECT_EQ(CUpdater::Instance().state.load(), Succeeded);
   EXPECT_TRUE(installer_.BoxTexts().empty());
   EXPECT_EQ(ReadFile(Game(L"real bin/game.exe")), kPatchedTarget);
+}
+
+// A run that stops after it rebuilt a file leaves a game that the next run, once the cause
+// is gone, brings to the new version.
+TEST_F(UpdaterTest, RunThatFailedPartWayIsFinishedByTheNextRun) {
+  BuildPackage(ResumableIndex());
+  installer_.failingMove = Game(L"数据/空 间.pak");
+  CUpdater::Instance().run(game_.Patch());
+  ASSERT_EQ(Codes().back(), FileStepFailed);
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{L"(CopyFileFailed)" + Staging() + L"/数据/空 间.pak(To)" + Game(L"数据/空 间.pak") +
+                                      L"(SystemReturn)" + platform::SystemErrorDescription(EIO) + L" | (Error)"});
+  ASSERT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget) << "the first run rebuilt it";
+  dialog_->reports.clear();
+  dialog_->log.clear();
+  installer_.failingMove.clear();
+  const std::size_t boxesOfTheFirstRun = installer_.BoxTexts().size();
+
+  CUpdater::Instance().run(game_.Patch());
+
+  EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, Applying, Succeeded}));
+  EXPECT_EQ(installer_.BoxTexts().size(), boxesOfTheFirstRun);
+  EXPECT_EQ(dialog_->log.at(4), L"[Installing_PatchFile]" + Staging() + L"/bin/game.exe") << "done, counted as patched";
+  EXPECT_EQ(dialog_->log.size(), 8u);
+  ExpectNewVersion();
+  EXPECT_FALSE(Exists(Unpacked()));
+}
+
+// A delta that decodes without error into one wrong byte: the game file and every later
+// entry stay as they were.
+TEST_F(UpdaterTest, RebuiltFileWithOneWrongByteStopsTheRun) {
+  std::string wrongByte = kPatchedTarget;
+  wrongByte[100] = 'x';
+  BuildPackage(ResumableIndex(wrongByte));
+
+  CUpdater::Instance().run(game_.Patch());
+
+  EXPECT_EQ(Codes().back(), FileStepFailed);
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{L"(ToSource)" + Game(L"bin/game.exe") + L"(ApplyPatch)" + Unpacked() +
+                                      L"/d/game.exe.delta(ErrorOfPatchTarget)" + Staging() +
+                                      L"/bin/game.exe(CannotGenerate)(WorkingDir)" +
+                                      platform::System().CurrentFolder() + L" | (Error)"});
+  EXPECT_EQ(installer_.pauses, (std::vector<std::uint32_t>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
+  EXPECT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedSource);
+  EXPECT_EQ(ReadFile(Game(L"数据/空 间.pak")), kPatchedSource);
+  EXPECT_EQ(ReadFile(Game(L"config/Launcher.cfg")), "launcher 7");
+  EXPECT_NE(ReadFile(game_.LauncherConfigPath()), kVersionTarget);
+}
+
+// A power cut must never leave the new version named while an earlier change is lost:
+// everything changed is flushed before the version file is replaced, and again before
+// success is reported.
+TEST_F(UpdaterTest, ChangesAreDurableBeforeTheVersionSwitchAndBeforeSuccess) {
+  BuildPackage(ResumableIndex());
+
+  CUpdater::Instance().run(game_.Patch());
+
+  EXPECT_EQ(Codes().back(), Succeeded);
+  EXPECT_EQ(installer_.events, (std::vector<std::wstring>{
+                                  L"move bin/game.exe", L"move 数据/空 间.pak",
+                                  L"flush ", L"flush bin/", L"flush data/", L"flush data/new files/", L"flush 数据/",
+                                  L"move profile/Launcher.cfg", L"move config/Launcher.cfg",
+                                  L"flush ", L"flush config/", L"flush profile/",
+                              }));
+  EXPECT_EQ(installer_.statesAtFlushes, std::vector<std::uint32_t>(8, Applying));
+  ExpectNewVersion();
 }
 
 TEST_F(UpdaterTest, EmptyIndexWithoutDialog) {

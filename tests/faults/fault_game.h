@@ -226,6 +226,9 @@ inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds
   return true;
 }
 
+// Whether the package's patched entries say what each rebuilt file must be.
+enum class RebuiltFiles { Unnamed, Named };
+
 class FaultTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -239,7 +242,8 @@ class FaultTest : public ::testing::Test {
 
   // The old game and the package that updates it; change may alter the package's top
   // folder before it is compressed (symbolic links are stored as links).
-  void Prepare(const std::function<void(const std::wstring& top)>& change = nullptr) {
+  void Prepare(const std::function<void(const std::wstring& top)>& change = nullptr,
+               RebuiltFiles rebuilt = RebuiltFiles::Unnamed) {
     WriteOldGame();
     const std::wstring top = work_ / BaseName();
     std::string added, deleted, patched;
@@ -255,7 +259,11 @@ class FaultTest : public ::testing::Test {
         EncodeDelta(Game(file.path), work_ / L"new", platform::JoinPath(top, platform::WithNativeSeparators(DeltaName(file))));
         patched += "<Patch PatchFile=\"" + platform::ToUtf8(DeltaName(file)) + "\" SrcFile=\"" + path +
                    "\" SrcSize=\"" + std::to_string(file.before.size()) + "\" SrcCrc=\"" +
-                   std::to_string(Crc(file.before)) + "\"/>";
+                   std::to_string(Crc(file.before)) + "\"" +
+                   (rebuilt == RebuiltFiles::Named ? " DestSize=\"" + std::to_string(file.after.size()) +
+                                                         "\" DestCrc=\"" + std::to_string(Crc(file.after)) + "\""
+                                                   : "") +
+                   "/>";
       }
     }
     WriteFile(platform::JoinPath(top, BaseName() + L".xml"),

@@ -1,6 +1,7 @@
 // The installer killed (SIGKILL, with the tool it runs) at moments of its run: every
 // game file stays wholly old or wholly new, no temporary copy is left in the game folder,
-// and the next run either finishes the update or names the file that was already patched.
+// and the next run finishes the update. Only with a package that does not say what its
+// rebuilt files must be may the next run stop instead, naming the file already patched.
 #include <gtest/gtest.h>
 
 #include "fault_game.h"
@@ -10,12 +11,12 @@ namespace {
 using namespace fault_testing;
 using namespace std::chrono_literals;
 
-class KilledInstallerTest : public FaultTest {
+class KilledInstallerTest : public FaultTest, public testing::WithParamInterface<RebuiltFiles> {
  protected:
   // Runs the update in a child, kills it as soon as reached() holds, and checks what
   // it left; then runs the update again on this thread.
   void KillWhen(const std::function<bool(UpdateProcess&)>& reached) {
-    Prepare();
+    Prepare(nullptr, GetParam());
     {
       UpdateProcess first(game_, 0);
       ASSERT_TRUE(first.Started());
@@ -29,7 +30,7 @@ class KilledInstallerTest : public FaultTest {
 
     const GameFile* patchedAlready = FirstPatchedFileAlreadyNew();
     CUpdater::Instance().run(game_.Patch());
-    if (patchedAlready == nullptr) {
+    if (patchedAlready == nullptr || GetParam() == RebuiltFiles::Named) {
       EXPECT_EQ(CUpdater::Instance().state.load(), Succeeded);
       EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{});
       ExpectGameAt(Version::New);
@@ -51,25 +52,25 @@ class KilledInstallerTest : public FaultTest {
   }
 };
 
-TEST_F(KilledInstallerTest, WhileThePackageIsUnpacked) {
+TEST_P(KilledInstallerTest, WhileThePackageIsUnpacked) {
   KillWhen([&](UpdateProcess&) { return Exists(Unpacked(L"media")); });
 }
 
-TEST_F(KilledInstallerTest, WhileALargeAddedFileIsCopied) {
+TEST_P(KilledInstallerTest, WhileALargeAddedFileIsCopied) {
   KillWhen([&](UpdateProcess& run) { return run.WritesCopyIn(Game(L"media")); });
 }
 
-TEST_F(KilledInstallerTest, RightAfterTheDeletion) {
+TEST_P(KilledInstallerTest, RightAfterTheDeletion) {
   KillWhen([&](UpdateProcess&) { return !Exists(Game(L"old.dll")); });
 }
 
-TEST_F(KilledInstallerTest, WhileTheDeltaToolRebuildsALargeFile) {
+TEST_P(KilledInstallerTest, WhileTheDeltaToolRebuildsALargeFile) {
   KillWhen([&](UpdateProcess&) { return Exists(Staging(L"data/big patched.bin")); });
 }
 
 // The rebuilt file is complete in the staging folder and is about to be moved over the
 // game file, or just was.
-TEST_F(KilledInstallerTest, WhenTheRebuiltFileIsComplete) {
+TEST_P(KilledInstallerTest, WhenTheRebuiltFileIsComplete) {
   const std::uintmax_t newSize = Changed(Noise(kLargeSize, 2)).size();
   KillWhen([&](UpdateProcess&) {
     boost::system::error_code error;
@@ -77,12 +78,17 @@ TEST_F(KilledInstallerTest, WhenTheRebuiltFileIsComplete) {
   });
 }
 
-TEST_F(KilledInstallerTest, AfterTheLargeFileWasPatched) {
+TEST_P(KilledInstallerTest, AfterTheLargeFileWasPatched) {
   const std::uintmax_t newSize = Changed(Noise(kLargeSize, 2)).size();
   KillWhen([&](UpdateProcess&) {
     boost::system::error_code error;
     return boost::filesystem::file_size(platform::NativePath(Game(L"data/big patched.bin")), error) == newSize;
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Packages, KilledInstallerTest, testing::Values(RebuiltFiles::Named, RebuiltFiles::Unnamed),
+                         [](const testing::TestParamInfo<RebuiltFiles>& info) {
+                           return info.param == RebuiltFiles::Named ? "RebuiltFilesNamed" : "RebuiltFilesUnnamed";
+                         });
 
 }  // namespace

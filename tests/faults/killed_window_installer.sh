@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real installer window, Install pressed, killed with SIGKILL (with the tool it runs)
-# while it copies a large added file and while xdelta3 rebuilds a large file: every game
-# file is then wholly its old or wholly its new version, no temporary copy is left in the
-# game folder, and a new run of the installer finishes the update.
+# while it copies a large added file, while xdelta3 rebuilds a large file, once that file
+# has replaced the game's, and just before the file naming the new version is rebuilt:
+# every game file is then wholly its old or wholly its new version, no temporary copy is
+# left in the game folder, and a new run of the installer finishes the update, leaving
+# the game as after any successful run.
 #
 #   killed_window_installer.sh BUILD_DIR
 #
@@ -57,12 +59,36 @@ check_old_or_new() {
   [ -z "$leftovers" ] || { echo "FAIL: temporary copies left: $leftovers"; return 1; }
 }
 
+# The game as a successful run leaves it: the new version, the player's server list, and
+# the launcher configuration's back-up refreshed from the old one.
+expected=$work/expected
+cp -a "$new" "$expected"
+cp "$old/profile/ServerList.ini" "$expected/profile/ServerList.ini"
+cp "$old/profile/Launcher.cfg" "$expected/profile/Launcher.cfg.bak"
+
+# stop_before_rebuilding TRIAL FILE: the installer's xdelta3 (found beside it first) stops
+# for good once it is asked to rebuild FILE, after leaving the mark TRIAL/stopped; every
+# other rebuild is the real xdelta3's.
+stop_before_rebuilding() {
+  cat >"$1/updates/xdelta3" <<SCRIPT
+#!/bin/sh
+for output; do :; done
+case "\$output" in
+  */updates/installer/$2) touch "$1/stopped"; exec sleep 600 ;;
+esac
+exec xdelta3 "\$@"
+SCRIPT
+  chmod +x "$1/updates/xdelta3"
+}
+
 writes_copy_into() { ls -l "/proc/$installer_pid/fd" 2>/dev/null | grep -q -- "$1/.*\(deleted\|\.quarnel-\)"; }
 
-# trial NAME CONDITION: a fresh copy of the game, Install pressed, killed once CONDITION holds.
+# trial NAME CONDITION [STOP_BEFORE]: a fresh copy of the game, Install pressed, killed
+# once CONDITION holds; with STOP_BEFORE, its xdelta3 stops before rebuilding that file.
 trial() {
-  local name=$1 condition=$2 trial=$work/$1
+  local name=$1 condition=$2 stop_before=${3:-} trial=$work/$1
   cp -a "$game" "$trial"
+  [ -z "$stop_before" ] || stop_before_rebuilding "$trial" "$stop_before"
   setsid "$trial/updates/quarnel" &
   installer_pid=$!
   local window
@@ -79,10 +105,12 @@ trial() {
   wait "$installer_pid" 2>/dev/null || true
   installer_pid=
   check_old_or_new "$trial"
+  rm -f "$trial/updates/xdelta3" "$trial/stopped"
   NO_AT_BRIDGE=1 "$repo/tools/drive-installer.sh" "$trial/updates" 1.0.0.8 ||
     { echo "FAIL: $name: the next run did not finish the update"; return 1; }
-  cmp "$new/media/big added.bin" "$trial/media/big added.bin"
-  cmp "$new/data/large/big patched.bin" "$trial/data/large/big patched.bin"
+  rm -rf "$trial/updates"
+  find "$trial" -type d -empty -delete
+  diff -r "$expected" "$trial" || { echo "FAIL: $name: the game differs from the new version"; return 1; }
   echo "killed $name: every file old or new, nothing left behind, the next run finished the update"
   rm -rf "$trial"
 }
@@ -90,3 +118,5 @@ trial() {
 export NO_AT_BRIDGE=1
 trial copying 'writes_copy_into "$TRIAL/media"'
 trial rebuilding '[ -e "$TRIAL/updates/installer/data/large/big patched.bin" ]'
+trial patched '[ -e "$TRIAL/stopped" ]' data/maps/forest/terrain.bin
+trial version '[ -e "$TRIAL/stopped" ]' profile/Launcher.cfg

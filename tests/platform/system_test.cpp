@@ -4,6 +4,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "platform/path.h"
 #include "platform/text_encoding.h"
 #include "support/scoped_current_folder.h"
@@ -66,6 +68,16 @@ TEST(CurrentFolder, FollowsSetCurrentFolderWhateverTheNames) {
     ASSERT_TRUE(platform::System().SetCurrentFolder(platform::WidePath(folder))) << folder;
     EXPECT_EQ(platform::NativePath(platform::System().CurrentFolder()), folder);
   }
+}
+
+TEST(FlushFolder, FlushesFoldersAndRefusesEverythingElse) {
+  testing_support::TempFolder folder;
+  testing_support::WriteFile(folder / L"file", "a file");
+  EXPECT_TRUE(platform::System().FlushFolder(folder.Path()));
+  EXPECT_FALSE(platform::System().FlushFolder(folder / L"file"));
+  EXPECT_EQ(platform::LastErrorCode(), static_cast<std::uint32_t>(ENOTDIR));
+  EXPECT_FALSE(platform::System().FlushFolder(folder / L"missing"));
+  EXPECT_EQ(platform::LastErrorCode(), static_cast<std::uint32_t>(ENOENT));
 }
 
 }  // namespace

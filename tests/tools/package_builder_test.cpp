@@ -38,6 +38,7 @@ std::string RandomBytes(std::size_t length, unsigned seed) {
 struct IndexEntry {
   std::string patchFile, srcFile;
   std::uint32_t srcSize = 0, srcCrc = 0;
+  std::optional<std::uint32_t> destSize, destCrc;
   bool operator==(const IndexEntry&) const = default;
 };
 
@@ -57,9 +58,13 @@ ReadIndex ReadPackageIndex(const std::wstring& path) {
   for (pugi::xml_node patch : patches.child("DeletedFiles").children("Patch")) {
     index.deleted.push_back(patch.attribute("SrcFile").value());
   }
+  const auto number = [](const pugi::xml_attribute& attribute) {
+    return attribute ? std::optional<std::uint32_t>(attribute.as_uint()) : std::nullopt;
+  };
   for (pugi::xml_node patch : patches.child("PatchFiles").children("Patch")) {
     index.patched.push_back({patch.attribute("PatchFile").value(), patch.attribute("SrcFile").value(),
-                             patch.attribute("SrcSize").as_uint(), patch.attribute("SrcCrc").as_uint()});
+                             patch.attribute("SrcSize").as_uint(), patch.attribute("SrcCrc").as_uint(),
+                             number(patch.attribute("DestSize")), number(patch.attribute("DestCrc"))});
   }
   return index;
 }
@@ -135,6 +140,10 @@ TEST_F(PackageBuilderTest, PackageAddsDeletesAndRebuildsExactlyTheChangedFiles) 
   WriteFile(New(L"config\\Launcher.cfg"), "<Launcher>new</Launcher>");
   WriteFile(Old(L"textures\\sky.dds"), "sky");
   WriteFile(New(L"textures\\天空\\云.dds"), "clouds");
+  WriteFile(Old(L"profile\\Launcher.cfg"), "<CurClientVersion>1.0</CurClientVersion>");
+  WriteFile(New(L"profile\\Launcher.cfg"), "<CurClientVersion>1.1</CurClientVersion>");
+  WriteFile(Old(L"zz.dat"), "sorted after the profile folder");
+  WriteFile(New(L"zz.dat"), "sorted after the profile folder, changed");
 
   const PackSummary summary = Pack(Request());
   EXPECT_EQ(summary.packagePath, Output() + L"/1.0-1.1.7z");
@@ -145,17 +154,22 @@ TEST_F(PackageBuilderTest, PackageAddsDeletesAndRebuildsExactlyTheChangedFiles) 
   EXPECT_EQ(index.added, std::vector<std::string>{"textures\\天空\\云.dds"});
   EXPECT_EQ(ReadFile(platform::JoinPath(top, L"textures/天空/云.dds")), "clouds");
   EXPECT_EQ(index.deleted, std::vector<std::string>{"textures\\sky.dds"});
-  ASSERT_EQ(index.patched.size(), 3u);
+  ASSERT_EQ(index.patched.size(), 5u);
   for (const IndexEntry& entry : index.patched) {
     const std::wstring game = *platform::FromUtf8(entry.srcFile);
     EXPECT_EQ(entry.patchFile, "deltas\\" + entry.srcFile + ".xd3");
     EXPECT_EQ(entry.srcSize, FileLength(Old(game)));
     EXPECT_EQ(entry.srcCrc, FileCrc32(Old(game)));
+    EXPECT_EQ(entry.destSize, FileLength(New(game))) << entry.srcFile;
+    EXPECT_EQ(entry.destCrc, FileCrc32(New(game))) << entry.srcFile;
     EXPECT_EQ(Decoded(Old(game), platform::JoinPath(top, platform::WithNativeSeparators(*platform::FromUtf8(entry.patchFile)))), ReadFile(New(game)))
         << entry.srcFile;
   }
   EXPECT_EQ(index.patched[0].srcFile, "config\\Launcher.cfg");
   EXPECT_EQ(index.patched[2].srcFile, "data\\maps\\forest.bin");
+  EXPECT_EQ(index.patched[3].srcFile, "zz.dat");
+  // The file naming the version is switched last, so an interrupted update can be resumed.
+  EXPECT_EQ(index.patched[4].srcFile, "profile\\Launcher.cfg");
 
   EXPECT_EQ(summary.patch.Size, FileLength(summary.packagePath));
   EXPECT_EQ(summary.patch.Crc, FileCrc32(summary.packagePath));
@@ -217,6 +231,19 @@ TEST_F(PackageBuilderTest, WarnsAboutWhatThePackageCannotCarry) {
   const ReadIndex index = ReadPackageIndex(platform::JoinPath(Unpack(summary), L"1.0-1.1.xml"));
   EXPECT_EQ(index.added, std::vector<std::string>{"readme.txt"});
   EXPECT_TRUE(index.patched.empty());
+}
+
+// Added and deleted files are applied before any patch: the version would change first.
+TEST_F(PackageBuilderTest, WarnsWhenTheVersionFileIsAddedOrDeleted) {
+  WriteBoth(L"Launcher.exe", "launcher");
+  WriteFile(New(L"profile\\Launcher.cfg"), "<CurClientVersion>1.1</CurClientVersion>");
+  Pack(Request());
+  EXPECT_TRUE(Warned(L"adds profile\\Launcher.cfg instead of patching it")) << warnings_.size();
+
+  warnings_.clear();
+  fs::rename(platform::NativePath(New(L"profile")), platform::NativePath(Old(L"profile")));
+  Pack(Request());
+  EXPECT_TRUE(Warned(L"deletes profile\\Launcher.cfg instead of patching it")) << warnings_.size();
 }
 
 TEST_F(PackageBuilderTest, DeltasMoveAsideForAnAddedFolderOfTheSameName) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <vector>
 
 #include "engine/crc32.h"
@@ -46,15 +45,15 @@ std::uint32_t CheckedFileCrc32(const std::wstring& path) {
 
 ContentComparison CompareContent(const std::wstring& oldPath, const std::wstring& newPath) {
   BlockReader oldFile(oldPath);
-  std::optional<BlockReader> newFile(std::in_place, newPath);
-  ContentComparison result{.identical = true, .oldCrc = kCrc32Initial};
-  while (const std::size_t length = oldFile.Next()) {
-    result.oldCrc = Crc32Update(result.oldCrc, oldFile.Data(), length);
-    if (!result.identical) continue;
-    const std::size_t newLength = newFile->Next();
-    result.identical = newLength == length && std::memcmp(oldFile.Data(), newFile->Data(), length) == 0;
-    if (!result.identical) newFile.reset();  // no need to read it further
+  BlockReader newFile(newPath);
+  ContentComparison result{.identical = true, .oldCrc = kCrc32Initial, .newCrc = kCrc32Initial};
+  for (;;) {
+    const std::size_t oldLength = oldFile.Next();
+    const std::size_t newLength = newFile.Next();
+    if (oldLength == 0 && newLength == 0) return result;
+    result.oldCrc = Crc32Update(result.oldCrc, oldFile.Data(), oldLength);
+    result.newCrc = Crc32Update(result.newCrc, newFile.Data(), newLength);
+    result.identical = result.identical && oldLength == newLength &&
+                       std::memcmp(oldFile.Data(), newFile.Data(), oldLength) == 0;
   }
-  if (result.identical) result.identical = newFile->Next() == 0;
-  return result;
 }

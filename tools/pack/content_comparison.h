@@ -10,8 +10,8 @@ std::uint32_t CheckedFileCrc32(const std::wstring& path);
 struct ContentComparison {
   bool identical = false;
   std::uint32_t oldCrc = 0;  // the old file's CRC, needed to patch it
+  std::uint32_t newCrc = 0;  // the new one's, which the rebuilt file must have
 };
 
-// Reads the old file whole and the new one only as far as the first difference.
-// Throws PackError.
+// Reads both files whole. Throws PackError.
 ContentComparison CompareContent(const std::wstring& oldPath, const std::wstring& newPath);

@@ -11,6 +11,7 @@
 
 #include "content_comparison.h"
 #include "delta_encoder.h"
+#include "engine/patch_index.h"
 #include "folder_listing.h"
 #include "index_paths.h"
 #include "manifest_update.h"
@@ -116,11 +117,15 @@ class FileStager {
     }
   }
 
+  // The file that names the client version comes last: the installer switches the
+  // version only once every other file is in place, so an interrupted update can be
+  // finished by running it again.
   std::vector<PatchedFile> PatchedFiles() const {
     std::vector<PatchedFile> files;
     for (const std::optional<PatchedFile>& patch : patches_) {
       if (patch) files.push_back(*patch);
     }
+    std::ranges::stable_partition(files, [](const PatchedFile& file) { return file.srcFile != kClientVersionFile; });
     return files;
   }
 
@@ -137,18 +142,20 @@ class FileStager {
     const std::wstring oldFile = FileOf(request_.oldFolder, path);
     const std::wstring newFile = FileOf(request_.newFolder, path);
     const std::uint64_t oldSize = oldListing_.files.at(path);
-    std::optional<std::uint32_t> oldCrc;
-    if (oldSize == newListing_.files.at(path)) {
-      const ContentComparison comparison = CompareContent(oldFile, newFile);
-      if (comparison.identical) return;
-      oldCrc = comparison.oldCrc;
+    const std::uint64_t newSize = newListing_.files.at(path);
+    std::optional<ContentComparison> comparison;
+    if (oldSize == newSize) {
+      comparison = CompareContent(oldFile, newFile);
+      if (comparison->identical) return;
     }
     if (path == kServerListPath) {
       serverListChanged_ = true;
       return;
     }
     RefuseOversized(path, oldSize);
-    if (!oldCrc) oldCrc = CheckedFileCrc32(oldFile);
+    if (!comparison) {
+      comparison = ContentComparison{.oldCrc = CheckedFileCrc32(oldFile), .newCrc = CheckedFileCrc32(newFile)};
+    }
     const std::wstring deltaPath = deltaFolder_ + L"\\" + path + L".xd3";
     const std::wstring stagedDelta = FileOf(stagedTop_, deltaPath);
     std::error_code error;
@@ -158,7 +165,8 @@ class FileStager {
     if (error) throw PackError("xdelta3 wrote no delta for \"" + Native(newFile).string() + "\"");
     packedBytes_ += deltaSize;
     patches_[task] = PatchedFile{.patchFile = deltaPath, .srcFile = path,
-                                 .srcSize = static_cast<std::uint32_t>(oldSize), .srcCrc = *oldCrc};
+                                 .srcSize = static_cast<std::uint32_t>(oldSize), .srcCrc = comparison->oldCrc,
+                                 .destSize = static_cast<std::uint32_t>(newSize), .destCrc = comparison->newCrc};
   }
 
   const PackRequest& request_;
@@ -172,6 +180,21 @@ class FileStager {
   std::atomic<std::uint64_t> packedBytes_{0};
   std::atomic<bool> serverListChanged_{false};
 };
+
+// The installer adds and deletes files before it patches any: a package that adds or
+// deletes the file naming the client version switches the version first, and an
+// interrupted update can then not be finished by running the installer again.
+void WarnAboutAnUnpatchedVersionFile(const TreeChanges& changes, const WarningSink& warn) {
+  const std::wstring versionFile = kClientVersionFile;
+  const auto names = [&](const std::vector<std::wstring>& paths) {
+    return std::ranges::find(paths, versionFile) != paths.end();
+  };
+  if (names(changes.added) || names(changes.deleted)) {
+    warn(L"the package " + std::wstring(names(changes.added) ? L"adds " : L"deletes ") + versionFile +
+         L" instead of patching it: the installer then changes the client version before the other files, and an "
+         L"interrupted update cannot be finished by running it again");
+  }
+}
 
 void RefuseIndexNameClash(const std::vector<std::wstring>& added, const std::wstring& indexName) {
   for (const std::wstring& path : added) {
@@ -205,6 +228,7 @@ PackSummary BuildPackage(const PackRequest& request, const WarningSink& warn) {
   for (const auto* warnings : {&oldListing.warnings, &newListing.warnings, &changes.warnings}) {
     for (const std::wstring& warning : *warnings) warn(warning);
   }
+  WarnAboutAnUnpatchedVersionFile(changes, warn);
 
   PackSummary summary;
   summary.patch.srcVersion = request.fromVersion;

@@ -36,6 +36,8 @@ void WritePackageIndex(const PackageIndex& index, const std::wstring& path) {
     SetAttribute(patch, "SrcFile", file.srcFile);
     patch.append_attribute("SrcSize").set_value(file.srcSize);
     patch.append_attribute("SrcCrc").set_value(file.srcCrc);
+    patch.append_attribute("DestSize").set_value(file.destSize);
+    patch.append_attribute("DestCrc").set_value(file.destCrc);
   }
   if (!document.save_file(platform::NativePath(path).c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
     throw PackError("cannot write \"" + platform::NativePath(path) + "\"");

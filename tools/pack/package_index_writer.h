@@ -11,6 +11,8 @@ struct PatchedFile {
   std::wstring srcFile;    // the game file, relative to the game folder
   std::uint32_t srcSize = 0;
   std::uint32_t srcCrc = 0;
+  std::uint32_t destSize = 0;  // the rebuilt file, which the installer verifies
+  std::uint32_t destCrc = 0;
 };
 
 struct PackageIndex {

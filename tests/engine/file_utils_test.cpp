@@ -264,8 +264,6 @@ TEST(CreateParentFolders, PathWithoutSeparatorDoesNothing) {
   ASSERT_TRUE(platform::System().SetCurrentFolder(folder.Path()));
   CreateParentFolders(L"plain.dat");
   EXPECT_FALSE(Exists(folder / L"plain.dat"));
-  // Later tests of the program start from the folder they were given, not a deleted one.
-  ASSERT_TRUE(platform::System().SetCurrentFolder(previousFolder));
 }
 
 }  // namespace

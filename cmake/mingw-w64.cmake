@@ -14,15 +14,19 @@ set(QUARNEL_WINDOWS_DEPS "" CACHE PATH "Prefix of the libraries built for Window
 # try_compile projects load this file again and need the prefix too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUARNEL_WINDOWS_DEPS)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${mingw_target} ${QUARNEL_WINDOWS_DEPS})
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_target})
+# pkg-config reads only the .pc files of the Windows libraries, never the build machine's.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/${mingw_target}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+if(QUARNEL_WINDOWS_DEPS)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${QUARNEL_WINDOWS_DEPS})
+  set(ENV{PKG_CONFIG_LIBDIR} "${QUARNEL_WINDOWS_DEPS}/lib/pkgconfig:$ENV{PKG_CONFIG_LIBDIR}")
+endif()
 # Programs (pkg-config, wine) are the build machine's own; everything linked comes from the roots.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# pkg-config reads only the .pc files of the Windows libraries, never the build machine's.
-set(ENV{PKG_CONFIG_LIBDIR} "${QUARNEL_WINDOWS_DEPS}/lib/pkgconfig:/usr/${mingw_target}/lib/pkgconfig")
-set(ENV{PKG_CONFIG_PATH} "")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 

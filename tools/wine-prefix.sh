@@ -12,9 +12,9 @@ wine_prefix_start() {
   export WINEDLLOVERRIDES="mscoree,mshtml="
   [ -f "$WINEPREFIX/.quarnel-ready" ] || wine_prefix_create || return
   # The first Wine command starts helpers that keep its output open, so a pipe reading it (ctest)
-  # would wait for them; started here, they hold /dev/null instead.
-  # A server that runs already refuses to start a second one; that is fine.
-  wineserver -p 2>/dev/null
+  # would wait for them; started here, they hold /dev/null instead. A server that runs already
+  # refuses to start again, which is fine.
+  wineserver -p 2>/dev/null || true
   wine cmd /c exit >/dev/null 2>&1
 }
 
@@ -31,5 +31,7 @@ wine_prefix_create() {
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 &&
     # The registry reaches the disk when the server ends.
     wineserver -w &&
-    touch "$WINEPREFIX/.quarnel-ready" || { echo "Could not create the Wine prefix $WINEPREFIX" >&2; return 1; }
+    touch "$WINEPREFIX/.quarnel-ready" && return
+  echo "Could not create the Wine prefix $WINEPREFIX" >&2
+  return 1
 }

@@ -3,6 +3,8 @@
 # then builds the Windows libraries from Debian's source packages into build-windows/deps
 # (or $QUARNEL_WINDOWS_BUILD_DIR/deps). Libraries already built there are kept.
 set -euo pipefail
+# A failure inside $(...) ends the script too.
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 build_dir=${QUARNEL_WINDOWS_BUILD_DIR:-$source_dir/build-windows}
@@ -48,11 +50,13 @@ apt_entries() {
   shopt -u nullglob
   [ ${#lists[@]} -eq 0 ] || awk '$1 == "deb" || $1 == "deb-src"' "${lists[@]}"
   [ ${#stanzas[@]} -eq 0 ] || awk '
-    function flush(   uri, suite, u, s, n, m, i, j, t, types_list) {
+    function flush(   type, uri, suite, types_count, uris_count, suites_count, i, j, k) {
       if (enabled != "no") {
-        n = split(uris, u, " "); m = split(suites, s, " "); t = split(types, types_list, " ")
-        for (k = 1; k <= t; k++) for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
-          print types_list[k], (signed == "" ? "" : "[signed-by=" signed "] ") u[i], s[j], components
+        types_count = split(types, type, " ")
+        uris_count = split(uris, uri, " ")
+        suites_count = split(suites, suite, " ")
+        for (i = 1; i <= types_count; i++) for (j = 1; j <= uris_count; j++) for (k = 1; k <= suites_count; k++)
+          print type[i], (signed == "" ? "" : "[signed-by=" signed "] ") uri[j], suite[k], components
       }
       types = uris = suites = components = signed = enabled = ""
     }
@@ -152,8 +156,9 @@ build_googletest() {
   cmake_build_install googletest /usr/src/googletest -DBUILD_GMOCK=OFF
 }
 
-# Boost's headers are Debian's own, in a folder that holds nothing else; of its compiled parts
-# only the file system library is built, from the same Debian version as the headers.
+# Boost's headers are Debian's own, linked into the prefix so that no other header of the build
+# machine comes with them; of its compiled parts only the file system library is needed, built from
+# the source of the same Debian version.
 build_boost_filesystem() {
   local source object objects=()
   mkdir -p "$deps/include" "$deps/lib"

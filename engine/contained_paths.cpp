@@ -17,7 +17,7 @@ using LinkTest = std::function<bool(const fs::path& link)>;
 // about every symbolic link on the way; the walk ends where the path stops existing.
 bool LinksOnTheWayAccepted(const fs::path& folder, const std::wstring& relative, const LinkTest& accepted) {
   fs::path current = folder;
-  for (const fs::path& component : fs::path(platform::NativePath(platform::WithNativeSeparators(relative)))) {
+  for (const fs::path& component : platform::ToFsPath(platform::WithNativeSeparators(relative))) {
     current /= component;
     boost::system::error_code error;
     const fs::file_status status = fs::symlink_status(current, error);
@@ -29,18 +29,20 @@ bool LinksOnTheWayAccepted(const fs::path& folder, const std::wstring& relative,
 
 // The path with every link resolved. The paths here are absolute, so the current folder
 // plays no part: it may be gone, and a relative link target is taken from the link's folder.
+// Separators are made native, as canonical mixes them on Windows.
 fs::path Resolved(const fs::path& absolute, boost::system::error_code& error) {
-  return fs::canonical(absolute, absolute.root_path(), error);
+  fs::path resolved = fs::canonical(absolute, absolute.root_path(), error);
+  return resolved.make_preferred();
 }
 
 bool IsWithin(const fs::path& path, const fs::path& folder) {
-  const std::string& text = path.string();
-  const std::string prefix = folder.string() + "/";
-  return text == folder.string() || text.compare(0, prefix.size(), prefix) == 0;
+  const fs::path::string_type& text = path.native();
+  const fs::path::string_type prefix = folder.native() + fs::path::preferred_separator;
+  return text == folder.native() || text.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool PackageFileIsLinkFree(const UpdateFolders& folders, const PatchEntry& entry) {
-  const fs::path unpack(platform::NativePath(folders.unpack));
+  const fs::path unpack = platform::ToFsPath(folders.unpack);
   boost::system::error_code error;
   if (fs::is_symlink(fs::symlink_status(unpack, error))) return false;
   const std::wstring& relative = entry.kind == Patched ? entry.PatchFile : entry.SrcFile;
@@ -61,7 +63,7 @@ bool GameFileStaysInGame(const fs::path& gameRoot, const PatchEntry& entry) {
 
 bool EntriesStayInside(const PatchIndex& index, const UpdateFolders& folders) {
   boost::system::error_code error;
-  const fs::path gameRoot = Resolved(platform::NativePath(folders.gameRoot), error);
+  const fs::path gameRoot = Resolved(platform::ToFsPath(folders.gameRoot), error);
   if (error) return false;
   const auto inside = [&](const PatchEntry& entry) {
     return (entry.kind == Deleted || PackageFileIsLinkFree(folders, entry)) && GameFileStaysInGame(gameRoot, entry);

@@ -32,7 +32,12 @@ std::wstring TemporaryNameIn(const std::wstring& folder) {
 // The destination is opened as CopyFileW opens the file it replaces, for writing and
 // sharing everything: a read-only file is refused with access denied and a file that
 // somebody holds without sharing with a sharing violation, before anything is written.
+// The attribute is looked at first, as Wine run as root grants write access regardless.
 DWORD ReplaceableError(const std::wstring& destination) {
+  const DWORD attributes = GetFileAttributesW(destination.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return ERROR_ACCESS_DENIED;
+  }
   const UniqueHandle file(CreateFileW(destination.c_str(), GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));

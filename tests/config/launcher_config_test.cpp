@@ -26,7 +26,7 @@ class LauncherConfigTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(LocateGameRoot(L"updates", game_.InstallerFolder())); }
 
   void Remove(const std::wstring& path) {
-    ASSERT_EQ(std::remove(platform::NativePath(path).c_str()), 0);
+    ASSERT_TRUE(testing_support::RemoveFile(path));
   }
 
   GameLayout game_;

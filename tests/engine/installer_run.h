@@ -2,7 +2,9 @@
 // The engine's tests run as an installer in a game layout: both text sets loaded, the
 // game root found, message boxes recorded by the headless back-end, and pauses recorded
 // instead of slept.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -49,6 +51,9 @@ class InstallerRun : public testing_support::InstallerProcess {
   platform::ScopedHeadlessWindows windows;
 };
 
+#ifndef _WIN32
+// POSIX only: shell scripts and the host's xdelta3 stand in for the programs.
+
 // PATH for the lifetime of the object.
 class ScopedSearchPath {
  public:
@@ -91,5 +96,7 @@ inline void EncodeDelta(const std::wstring& source, const std::wstring& target, 
   Shell("mkdir -p \"$(dirname " + ShellWord(delta) + ")\"");
   Shell("xdelta3 -e -D -f -s " + ShellWord(source) + " " + ShellWord(target) + " " + ShellWord(delta));
 }
+
+#endif
 
 }  // namespace engine_testing

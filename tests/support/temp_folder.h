@@ -23,5 +23,7 @@ class TempFolder {
 void WriteFile(const std::wstring& path, const std::string& bytes);
 std::string ReadFile(const std::wstring& path);
 bool Exists(const std::wstring& path);
+// Whether a file was removed.
+bool RemoveFile(const std::wstring& path);
 
 }  // namespace testing_support

@@ -268,7 +268,7 @@ class InstallerWindowTest : public testing::Test {
     return platform::JoinPath(game_.Root(), platform::WithNativeSeparators(relative));
   }
   std::wstring UnpackFolder() const {
-    return platform::JoinPath(game_.InstallerFolder(), PackageBaseName(game_.Patch()));
+    return platform::JoinPath(game_.ProgramFolder(), PackageBaseName(game_.Patch()));
   }
 
   const char* buildFolder_ = nullptr;

@@ -114,7 +114,7 @@ std::map<std::string, std::string> Snapshot(const std::wstring& folder) {
 
 class BadInputsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(LocateGameRoot(L"updates", game_.InstallerFolder())); }
+  void SetUp() override { ASSERT_TRUE(LocateGameRoot(L"updates", game_.ProgramFolder())); }
 
   void Write(const BadInput& input) const {
     const std::wstring path = input.reader == Reader::Quarnel    ? game_.QuarnelConfigPath()
@@ -176,9 +176,9 @@ TEST_F(BadInputsTest, EachReaderGivesItsOutcomeAndWritesNothingElse) {
 
 TEST_F(BadInputsTest, OverlongPaths) {
   const std::wstring longName(10000, L'n');
-  EXPECT_FALSE(LoadManifest(platform::JoinPath(game_.InstallerFolder(), longName)));
+  EXPECT_FALSE(LoadManifest(platform::JoinPath(game_.ProgramFolder(), longName)));
   // The game folder is found by the names above the installer, however long its path.
-  ASSERT_TRUE(LocateGameRoot(L"updates", platform::JoinPath(game_.InstallerFolder(), longName)));
+  ASSERT_TRUE(LocateGameRoot(L"updates", platform::JoinPath(game_.ProgramFolder(), longName)));
   EXPECT_EQ(GameRootFolder(), game_.Root());
   EXPECT_FALSE(LocateGameRoot(L"updates", L"/" + longName + L"/updates/x"));
 }

@@ -23,7 +23,7 @@ std::string Versions(const std::string& launcher, const std::string& client) {
 
 class LauncherConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(LocateGameRoot(L"updates", game_.InstallerFolder())); }
+  void SetUp() override { ASSERT_TRUE(LocateGameRoot(L"updates", game_.ProgramFolder())); }
 
   void Remove(const std::wstring& path) {
     ASSERT_EQ(std::remove(platform::NativePath(path).c_str()), 0);

@@ -254,7 +254,7 @@ TEST_F(UpdaterTest, PackageNameThatIsNoPlainNameIsRefused) {
 }
 
 TEST(UpdaterPlacementTest, InstallerInsideTheStagingFolderIsRefused) {
-  GameLayout game({.installerFolder = L"updates/installer"});
+  GameLayout game({.programFolder = L"updates/installer"});
   InstallerRun installer(game);
   CUpdater::Instance().DetachDialog();
   TempFolder work;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -19,13 +18,10 @@ namespace {
 using testing_support::GameLayout;
 using testing_support::GameLayoutSettings;
 using testing_support::InstallerProcess;
+using testing_support::Remove;
 using testing_support::WriteFile;
 
 constexpr wchar_t kSettingsKey[] = L"应用程序向导生成的本地应用程序";
-
-void Remove(const std::wstring& path) {
-  ASSERT_EQ(std::remove(platform::NativePath(path).c_str()), 0) << platform::ToUtf8(path);
-}
 
 struct Box {
   std::wstring caption;

@@ -46,7 +46,7 @@ std::string Texts(const std::string& error) {
   return "<Quarnel><TextSet><Error>" + error + "</Error></TextSet></Quarnel>";
 }
 
-std::string Versions(const std::string& client) {
+std::string LauncherConfigWith(const std::string& client) {
   return "<Launcher><CurLauncherVersion>1</CurLauncherVersion><CurClientVersion>" + client +
          "</CurClientVersion></Launcher>";
 }
@@ -80,13 +80,13 @@ const BadInput kBadInputs[] = {
     {"odd characters", Reader::Quarnel, Texts(kOddName), true, kOddNameRead},
 
     {"malformed", Reader::Launcher, "<Launcher><CurClientVersion>1</Launcher>", false, L""},
-    {"truncated", Reader::Launcher, Versions("1.0.0.7").substr(0, 40), false, L""},
-    {"UTF-8 with BOM", Reader::Launcher, "\xEF\xBB\xBF" + Versions("7"), true, L"7"},
-    {"UTF-16 with BOM", Reader::Launcher, Utf16Bytes(Versions("7"), false, true), false, L""},
-    {"invalid UTF-8", Reader::Launcher, Versions("caf\xE9"), false, L""},
-    {"4 MiB version", Reader::Launcher, Versions(kHuge), true, kHugeRead},
+    {"truncated", Reader::Launcher, LauncherConfigWith("1.0.0.7").substr(0, 40), false, L""},
+    {"UTF-8 with BOM", Reader::Launcher, "\xEF\xBB\xBF" + LauncherConfigWith("7"), true, L"7"},
+    {"UTF-16 with BOM", Reader::Launcher, Utf16Bytes(LauncherConfigWith("7"), false, true), false, L""},
+    {"invalid UTF-8", Reader::Launcher, LauncherConfigWith("caf\xE9"), false, L""},
+    {"4 MiB version", Reader::Launcher, LauncherConfigWith(kHuge), true, kHugeRead},
     {"deeply nested", Reader::Launcher, "<Launcher>" + kDeep + "</Launcher>", false, L""},
-    {"odd characters", Reader::Launcher, Versions(kOddName), true, kOddNameRead},
+    {"odd characters", Reader::Launcher, LauncherConfigWith(kOddName), true, kOddNameRead},
 
     {"malformed", Reader::Manifest, "<root><launcher/><client></root>", false, L""},
     {"truncated", Reader::Manifest, Manifest(ClientPatch("1")).substr(0, 50), false, L""},

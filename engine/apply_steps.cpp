@@ -41,6 +41,8 @@ std::wstring WorkingFolderText() { return LauncherText(L"WorkingDir") + platform
 bool RebuildWithRetries(const std::wstring& gameFile, const std::wstring& delta, const std::wstring& staging) {
   for (std::uint32_t run = 0; run < kDeltaRuns; ++run) {
     if (run > 0) platform::System().Sleep(run * kPauseStep);
+    // Its answer is not examined: a failed run leaves no staging file, and the staging
+    // file, which is what replaces the game file, is what a run is judged by.
     RunDeltaTool(gameFile, delta, staging);
     if (PathExists(staging)) return true;
   }

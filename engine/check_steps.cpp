@@ -25,6 +25,7 @@ bool VerifyPatchSource(const HeldFiles& held, const std::wstring& gameFile, cons
       return false;
     }
   }
+  // The installer's caption, where a refused file takes the launcher's (ShowFileRefused).
   platform::Windows().MessageBox(FormatText(QuarnelText(L"Installing_PatchErr"), gameFile), QuarnelText(L"Error"),
                                  nullptr);
   return false;

@@ -24,6 +24,7 @@
 // content again before they rely on it.
 #include <string>
 
+#include "platform/file_handle.h"
 #include "platform/file_identity.h"
 
 namespace platform {
@@ -32,20 +33,15 @@ class ExclusiveFile {
  public:
   // Tries to hold the file; IsHeld tells whether it worked.
   explicit ExclusiveFile(const std::wstring& path);
-  ~ExclusiveFile();
-  ExclusiveFile(ExclusiveFile&& other) noexcept;
-  ExclusiveFile& operator=(ExclusiveFile&& other) noexcept;
-  ExclusiveFile(const ExclusiveFile&) = delete;
-  ExclusiveFile& operator=(const ExclusiveFile&) = delete;
 
-  bool IsHeld() const { return descriptor_ >= 0; }
+  bool IsHeld() const { return file_ != nullptr; }
   // The held file, whatever name it was held by; meaningful only while IsHeld.
   const FileIdentity& Identity() const { return identity_; }
   // Closes the file; a released object holds nothing.
-  void Release();
+  void Release() { file_.reset(); }
 
  private:
-  int descriptor_ = -1;
+  OwnedFileHandle file_;
   FileIdentity identity_;
 };
 

@@ -4,7 +4,7 @@
 // plain readers and writers are not hindered.
 #include <string>
 
-#include "platform/posix/unique_fd.h"
+#include "platform/file_handle.h"
 
 namespace platform {
 
@@ -13,10 +13,10 @@ class FileLock {
   // Tries to take the lock; IsLocked tells whether it worked (false too for a missing path).
   explicit FileLock(const std::wstring& path);
 
-  bool IsLocked() const { return fd_.Valid(); }
+  bool IsLocked() const { return file_ != nullptr; }
 
  private:
-  UniqueFd fd_;
+  OwnedFileHandle file_;
 };
 
 }  // namespace platform

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "platform/posix/unique_fd.h"
+#include "platform/file_handle.h"
 
 namespace platform {
 
@@ -23,9 +24,9 @@ class InputFile {
   std::size_t ReadAt(void* buffer, std::size_t capacity, std::int64_t offset);
 
  private:
-  InputFile(UniqueFd fd, std::int64_t size) : fd_(std::move(fd)), size_(size) {}
+  InputFile(OwnedFileHandle file, std::int64_t size) : file_(std::move(file)), size_(size) {}
 
-  UniqueFd fd_;
+  OwnedFileHandle file_;
   std::int64_t size_;
 };
 

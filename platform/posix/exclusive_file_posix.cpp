@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/path.h"
+#include "platform/posix/file_handle_posix.h"
 #include "platform/posix/unique_fd.h"
 #include "platform/posix/write_permission.h"
 
@@ -96,39 +97,21 @@ bool NoOtherOpener(int descriptor, const struct stat& file) {
   return !OtherProcessHasOpen(file);
 }
 
-int OpenExclusively(const std::string& path, struct stat& status) {
+UniqueFd OpenExclusively(const std::string& path, struct stat& status) {
   // Non-blocking, so a file leased by someone else is refused at once instead of waiting
   // for the lease to be broken.
   UniqueFd file(OpenForHold(path));
   const bool held = file.Valid() && fstat(file.Get(), &status) == 0 && MayBeHeld(status) &&
                     flock(file.Get(), LOCK_EX | LOCK_NB) == 0 && NoOtherOpener(file.Get(), status);
-  return held ? file.Release() : -1;
+  return held ? std::move(file) : UniqueFd();
 }
 
 }  // namespace
 
 ExclusiveFile::ExclusiveFile(const std::wstring& path) {
   struct stat status {};
-  descriptor_ = OpenExclusively(NativePath(path), status);
+  file_ = OwnDescriptor(OpenExclusively(NativePath(path), status));
   if (IsHeld()) identity_ = {status.st_dev, status.st_ino};
-}
-
-ExclusiveFile::~ExclusiveFile() { Release(); }
-
-ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), identity_(other.identity_) {}
-
-ExclusiveFile& ExclusiveFile::operator=(ExclusiveFile&& other) noexcept {
-  if (this != &other) {
-    Release();
-    descriptor_ = std::exchange(other.descriptor_, -1);
-    identity_ = other.identity_;
-  }
-  return *this;
-}
-
-void ExclusiveFile::Release() {
-  if (descriptor_ >= 0) close(std::exchange(descriptor_, -1));
 }
 
 bool OtherProcessHasOpen(const std::wstring& path) {

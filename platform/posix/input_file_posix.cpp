@@ -5,6 +5,8 @@
 
 #include "platform/input_file.h"
 #include "platform/path.h"
+#include "platform/posix/file_handle_posix.h"
+#include "platform/posix/unique_fd.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -24,24 +26,20 @@ std::optional<InputFile> InputFile::Open(const std::wstring& path) {
   }
   // Whole-file passes: let the kernel read ahead aggressively.
   ::posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-  return InputFile(std::move(fd), static_cast<std::int64_t>(info.st_size));
+  return InputFile(OwnDescriptor(std::move(fd)), static_cast<std::int64_t>(info.st_size));
 }
 
 std::size_t InputFile::Read(void* buffer, std::size_t capacity) {
   for (;;) {
-    const ssize_t got = ::read(fd_.Get(), buffer, capacity);
+    const ssize_t got = ::read(file_->Descriptor(), buffer, capacity);
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) return 0;
   }
 }
 
-}  // namespace platform
-
-namespace platform {
-
 std::size_t InputFile::ReadAt(void* buffer, std::size_t capacity, std::int64_t offset) {
   for (;;) {
-    const ssize_t got = ::pread(fd_.Get(), buffer, capacity, static_cast<off_t>(offset));
+    const ssize_t got = ::pread(file_->Descriptor(), buffer, capacity, static_cast<off_t>(offset));
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) return 0;
   }

@@ -1,11 +1,16 @@
 #include "support/temp_folder.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <boost/filesystem.hpp>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 #include "platform/path.h"
+#include "platform/text_encoding.h"
 
 namespace testing_support {
 
@@ -43,6 +48,16 @@ std::string ReadFile(const std::wstring& path) {
 bool Exists(const std::wstring& path) {
   boost::system::error_code error;
   return fs::exists(fs::symlink_status(platform::NativePath(path), error));
+}
+
+void Remove(const std::wstring& path) {
+  ASSERT_EQ(std::remove(platform::NativePath(path).c_str()), 0) << platform::ToUtf8(path);
+}
+
+unsigned ModeOf(const std::wstring& path) {
+  struct stat info {};
+  ::stat(platform::NativePath(path).c_str(), &info);
+  return info.st_mode & 07777;
 }
 
 }  // namespace testing_support

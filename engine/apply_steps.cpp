@@ -51,6 +51,8 @@ bool RebuildWithRetries(const PatchEntry& entry, const std::wstring& gameFile, c
                         const std::wstring& staging) {
   for (std::uint32_t run = 0; run < kDeltaRuns; ++run) {
     if (run > 0) platform::System().Sleep(run * kPauseStep);
+    // Its answer is not examined: a failed run leaves no staging file, and the staging
+    // file, which is what replaces the game file, is what a run is judged by.
     RunDeltaTool(gameFile, delta, staging);
     if (ProducedRebuiltFile(entry, staging)) return true;
   }

@@ -55,6 +55,7 @@ PatchedFileState VerifyPatchedGameFile(const HeldFiles& held, const std::wstring
       return PatchedFileState::Refused;
     }
   }
+  // The installer's caption, where a refused file takes the launcher's (ShowFileRefused).
   platform::Windows().MessageBox(FormatText(QuarnelText(L"Installing_PatchErr"), gameFile), QuarnelText(L"Error"),
                                  nullptr);
   return PatchedFileState::Refused;

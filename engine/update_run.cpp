@@ -46,6 +46,9 @@ class UpdateRun {
   void Run() {
     updater_.Notify(Started);
     updater_.Notify(Unpacking);
+    // A refused lock has shown its message, as a game file that cannot be held does, so
+    // it ends as a file failure; a failed unpacking shows none and leaves no readable
+    // package, so it ends as a preparation failure, like an index that cannot be read.
     if (!LockGame()) return Finish(FileStepFailed);
     if (!Unpack()) return Finish(PrepareFailed);
     // A package whose files are links, or a game path that links lead out of the game

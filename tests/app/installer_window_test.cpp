@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,7 +24,9 @@
 #include "platform/path.h"
 #include "platform/text_encoding.h"
 #include "support/game_layout.h"
+#include "support/shell_command.h"
 #include "support/temp_folder.h"
+#include "support/wait_for.h"
 
 extern char** environ;
 
@@ -34,18 +35,13 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::Exists;
 using testing_support::ReadFile;
+using testing_support::RunShell;
+using testing_support::ShellWord;
+using testing_support::WaitFor;
 using testing_support::WriteFile;
 
-std::string Quoted(const std::wstring& path) {
-  std::string word = "'";
-  for (const char c : platform::NativePath(path))
-    word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
-}
-
-bool Shell(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
+// Between two looks at the window or the program: a look at the window runs xdotool.
+constexpr std::chrono::milliseconds kLookPause = 100ms;
 
 // Visible top-level windows of the installer.
 int InstallerWindows() {
@@ -72,15 +68,6 @@ struct ShownWindow {
   int x = 0, y = 0, width = 0, height = 0;
   std::string pixels;  // its content as an image
 };
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(100ms);
-  }
-  return true;
-}
 
 // The installer as a child process; killed if the test leaves it running.
 class InstallerChild {
@@ -126,7 +113,7 @@ struct GameChange {
   std::string after;   // empty: the file is deleted
 };
 
-std::string Repeated(const std::string& piece, int times) {
+std::string NumberedLines(const std::string& piece, int times) {
   std::string text;
   for (int i = 0; i < times; ++i) text += piece + std::to_string(i) + "\n";
   return text;
@@ -134,10 +121,10 @@ std::string Repeated(const std::string& piece, int times) {
 
 const std::vector<GameChange> kChanges = {
     {L"data\\maps\\a folder name long enough to need the log list scrolled sideways\\new map.dat",
-     "", Repeated("new map line ", 300)},
+     "", NumberedLines("new map line ", 300)},
     {L"新文件\\说明.txt", "", "新的说明\n"},
     {L"data\\obsolete.pak", "old pack", ""},
-    {L"data\\models\\hero model.bin", Repeated("hero v1 ", 2000), Repeated("hero v2 ", 2000)},
+    {L"data\\models\\hero model.bin", NumberedLines("hero v1 ", 2000), NumberedLines("hero v2 ", 2000)},
     {L"config\\Launcher.cfg", "<Launcher>old</Launcher>", "<Launcher>new</Launcher>"},
 };
 
@@ -163,8 +150,8 @@ std::string BuildPackage(const std::wstring& baseName, const testing_support::Te
       WriteFile(work / L"new", change.after);
       const std::wstring deltaFile = platform::JoinPath(top, platform::WithNativeSeparators(deltaName));
       WriteFile(deltaFile, "");
-      if (!Shell("xdelta3 -e -f -s " + Quoted(work / L"old") + " " + Quoted(work / L"new") + " " +
-                 Quoted(deltaFile))) {
+      if (!RunShell("xdelta3 -e -f -s " + ShellWord(work / L"old") + " " + ShellWord(work / L"new") + " " +
+                    ShellWord(deltaFile))) {
         return {};
       }
       const std::uint32_t crc =
@@ -180,7 +167,7 @@ std::string BuildPackage(const std::wstring& baseName, const testing_support::Te
                 L"<Root><Patches><AddedFiles>" + added + L"</AddedFiles><DeletedFiles>" + deleted +
                 L"</DeletedFiles><PatchFiles>" + patched + L"</PatchFiles></Patches></Root>"));
   const std::wstring archive = work / L"package.7z";
-  if (!Shell("cd " + Quoted(work.Path()) + " && 7z a " + Quoted(archive) + " " + Quoted(baseName)))
+  if (!RunShell("cd " + ShellWord(work.Path()) + " && 7z a " + ShellWord(archive) + " " + ShellWord(baseName)))
     return {};
   return ReadFile(archive);
 }
@@ -190,7 +177,7 @@ class InstallerWindowTest : public testing::Test {
   void SetUp() override {
     buildFolder_ = std::getenv("QUARNEL_BUILD_DIR");
     if (!std::getenv("DISPLAY") || !buildFolder_) GTEST_SKIP() << "needs an X display (xvfb-run)";
-    ASSERT_TRUE(Shell("command -v xdotool")) << "xdotool is missing";
+    ASSERT_TRUE(RunShell("command -v xdotool")) << "xdotool is missing";
     ShowChineseTexts();
     for (const GameChange& change : kChanges) {
       if (!change.before.empty()) WriteFile(GamePath(change.path), change.before);
@@ -199,8 +186,8 @@ class InstallerWindowTest : public testing::Test {
     ASSERT_FALSE(package_.empty()) << "the package could not be built";
     game_.WritePackage(package_);
     const std::wstring installer = game_.InstallerPath();
-    ASSERT_TRUE(Shell("cp " + std::string(buildFolder_) + "/quarnel " + Quoted(installer) +
-                      " && chmod 755 " + Quoted(installer)));
+    ASSERT_TRUE(RunShell("cp " + std::string(buildFolder_) + "/quarnel " + ShellWord(installer) +
+                         " && chmod 755 " + ShellWord(installer)));
   }
 
   // The dialog's own texts as players see them, so that the window shows real glyphs.
@@ -224,7 +211,7 @@ class InstallerWindowTest : public testing::Test {
   void Start(const std::wstring& installer) {
     process_ = std::make_unique<InstallerChild>(installer);
     ASSERT_TRUE(process_->Started());
-    ASSERT_TRUE(Shell("timeout 20 xdotool search --sync --onlyvisible --class quarnel"))
+    ASSERT_TRUE(RunShell("timeout 20 xdotool search --sync --onlyvisible --class quarnel"))
         << "the dialog did not appear";
   }
 
@@ -236,7 +223,7 @@ class InstallerWindowTest : public testing::Test {
     game_.SetQuarnelText(L"PatchPathError", text);
     WriteFile(platform::JoinPath(elsewhere, L"Quarnel.cfg"), ReadFile(game_.QuarnelConfigPath()));
     const std::wstring installer = platform::JoinPath(elsewhere, L"quarnel");
-    ASSERT_TRUE(Shell("cp " + Quoted(game_.InstallerPath()) + " " + Quoted(installer)));
+    ASSERT_TRUE(RunShell("cp " + ShellWord(game_.InstallerPath()) + " " + ShellWord(installer)));
     Start(installer);
     const std::string window =
         Output("xdotool search --onlyvisible --class quarnel | head -n 1 | tr -d '\\n'");
@@ -248,8 +235,8 @@ class InstallerWindowTest : public testing::Test {
     std::this_thread::sleep_for(500ms);  // its first paint
     box.pixels = Output("import -window " + window + " ppm:-");
     ASSERT_FALSE(box.pixels.empty()) << "the box could not be captured";
-    Shell("xdotool mousemove 0 0 key Return");
-    ASSERT_TRUE(WaitFor([&] { return process_->HasExited(); }, 10s)) << "the box stayed";
+    RunShell("xdotool mousemove 0 0 key Return");
+    ASSERT_TRUE(WaitFor([&] { return process_->HasExited(); }, 10s, kLookPause)) << "the box stayed";
     EXPECT_EQ(process_->ExitCode(), 0);
   }
 
@@ -257,9 +244,10 @@ class InstallerWindowTest : public testing::Test {
   void CloseWithEscape() {
     ASSERT_TRUE(WaitFor(
         [&] {
-          return Shell("xdotool key Escape") && WaitFor([&] { return process_->HasExited(); }, 1s);
+          return RunShell("xdotool key Escape") &&
+                 WaitFor([&] { return process_->HasExited(); }, 1s, kLookPause);
         },
-        20s))
+        20s, kLookPause))
         << "the dialog did not close";
     EXPECT_EQ(process_->ExitCode(), 0);
   }
@@ -268,7 +256,7 @@ class InstallerWindowTest : public testing::Test {
     return platform::JoinPath(game_.Root(), platform::WithNativeSeparators(relative));
   }
   std::wstring UnpackFolder() const {
-    return platform::JoinPath(game_.InstallerFolder(), PackageBaseName(game_.Patch()));
+    return platform::JoinPath(game_.ProgramFolder(), PackageBaseName(game_.Patch()));
   }
 
   const char* buildFolder_ = nullptr;
@@ -281,17 +269,17 @@ class InstallerWindowTest : public testing::Test {
 
 TEST_F(InstallerWindowTest, InstallPressedUpdatesTheGameAndCloseEndsTheProgram) {
   Start(game_.InstallerPath());
-  Shell("xdotool mousemove 0 0 key Return");
+  RunShell("xdotool mousemove 0 0 key Return");
   ASSERT_TRUE(WaitFor(
       [&] {
         return Exists(GamePath(L"新文件\\说明.txt")) && !Exists(GamePath(L"data\\obsolete.pak")) &&
                !Exists(UnpackFolder()) && !process_->HasExited();
       },
-      60s))
+      60s, kLookPause))
       << "the update did not finish";
   if (const char* screenshot = std::getenv("QUARNEL_SCREENSHOT")) {
     std::this_thread::sleep_for(500ms);  // the success report and a repaint
-    Shell(std::string("import -window root ") + screenshot);
+    RunShell(std::string("import -window root ") + screenshot);
   }
   CloseWithEscape();
 
@@ -312,10 +300,10 @@ TEST_F(InstallerWindowTest, ChangedGameFileStopsTheUpdateWithTheWorkersBox) {
   const std::wstring changed = GamePath(L"data\\models\\hero model.bin");
   WriteFile(changed, "changed by the player");
   Start(game_.InstallerPath());
-  Shell("xdotool mousemove 0 0 key Return");
-  ASSERT_TRUE(WaitFor([] { return InstallerWindows() == 2; }, 60s)) << "no message box";
-  Shell("xdotool key Return");
-  ASSERT_TRUE(WaitFor([] { return InstallerWindows() == 1; }, 10s)) << "the box stayed";
+  RunShell("xdotool mousemove 0 0 key Return");
+  ASSERT_TRUE(WaitFor([] { return InstallerWindows() == 2; }, 60s, kLookPause)) << "no message box";
+  RunShell("xdotool key Return");
+  ASSERT_TRUE(WaitFor([] { return InstallerWindows() == 1; }, 10s, kLookPause)) << "the box stayed";
   CloseWithEscape();
 
   EXPECT_EQ(ReadFile(changed), "changed by the player");
@@ -409,7 +397,7 @@ TEST_F(InstallerWindowTest, WithoutADisplayTheProgramEndsBeforeChangingAnything)
     }
     InstallerChild installer(game_.InstallerPath(), false);
     ASSERT_TRUE(installer.Started());
-    ASSERT_TRUE(WaitFor([&] { return installer.HasExited(); }, 20s)) << "the program did not end";
+    ASSERT_TRUE(WaitFor([&] { return installer.HasExited(); }, 20s, kLookPause)) << "the program did not end";
     EXPECT_EQ(installer.ExitCode(), test.exitCode);
     EXPECT_TRUE(StateOf(launcherConfig) == launcherBefore) << "Launcher.cfg was changed";
     EXPECT_TRUE(StateOf(backup) == backupBefore) << "the back-up was changed";

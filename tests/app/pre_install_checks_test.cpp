@@ -51,7 +51,7 @@ class CheckBeforeInstallTest : public ::testing::Test {
   // application object as new.
   int Check() {
     app_.PatchInfo = PatchInfo();
-    EXPECT_TRUE(LocateGameRoot(L"updates", game_.InstallerFolder()));
+    EXPECT_TRUE(LocateGameRoot(L"updates", game_.ProgramFolder()));
     EXPECT_TRUE(LoadQuarnelConfig(QuarnelConfig()));
     EXPECT_TRUE(LoadManifest(game_.ManifestPath()));
     EXPECT_TRUE(LoadLauncherConfig(LauncherConfig::Instance()));

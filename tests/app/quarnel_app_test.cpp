@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -19,13 +18,10 @@ namespace {
 using testing_support::GameLayout;
 using testing_support::GameLayoutSettings;
 using testing_support::InstallerProcess;
+using testing_support::Remove;
 using testing_support::WriteFile;
 
 constexpr wchar_t kSettingsKey[] = L"应用程序向导生成的本地应用程序";
-
-void Remove(const std::wstring& path) {
-  ASSERT_EQ(std::remove(platform::NativePath(path).c_str()), 0) << platform::ToUtf8(path);
-}
 
 struct Box {
   std::wstring caption;
@@ -51,11 +47,11 @@ TEST(StartupTest, EveryFailingStepEndsWithItsMessage) {
       {"Quarnel.cfg not well-formed", {}, [](GameLayout& game, InstallerProcess&) {
          WriteFile(game.QuarnelConfigPath(), "<Quarnel><TextSet>");
        }, std::nullopt},
-      {"folder named Updates", {.installerFolder = L"Updates"}, kNoChange, pathError},
-      {"folder named updates2", {.installerFolder = L"updates2"}, kNoChange, pathError},
-      {"no updates folder", {.installerFolder = L"tools"}, kNoChange, pathError},
+      {"folder named Updates", {.programFolder = L"Updates"}, kNoChange, pathError},
+      {"folder named updates2", {.programFolder = L"updates2"}, kNoChange, pathError},
+      {"no updates folder", {.programFolder = L"tools"}, kNoChange, pathError},
       {"nearest updates folder is not below a game root",
-       {.installerFolder = L"updates/B/updates"}, kNoChange, pathError},
+       {.programFolder = L"updates/B/updates"}, kNoChange, pathError},
       {"Launcher.exe is a folder", {}, [](GameLayout& game, InstallerProcess&) {
          const std::wstring launcher = platform::JoinPath(game.Root(), L"Launcher.exe");
          Remove(launcher);
@@ -64,7 +60,7 @@ TEST(StartupTest, EveryFailingStepEndsWithItsMessage) {
       {"qvtr.exe missing", {}, [](GameLayout& game, InstallerProcess&) {
          Remove(platform::JoinPath(game.Root(), L"qvtr.exe"));
        }, pathError},
-      {"PatchPathError text missing", {.installerFolder = L"Updates"},
+      {"PatchPathError text missing", {.programFolder = L"Updates"},
        [](GameLayout& game, InstallerProcess&) { game.RemoveQuarnelText(L"PatchPathError"); },
        Box{L"[Error]", L""}},
       {"no index.xml beside the installer", {}, [](GameLayout& game, InstallerProcess&) {
@@ -113,14 +109,14 @@ TEST(StartupTest, EveryFailingStepEndsWithItsMessage) {
 TEST(StartupTest, ReachesTheDialogWithThePatchChosen) {
   const GameLayoutSettings layouts[] = {
       {},
-      {.installerFolder = L"updates/a/b"},
-      {.rootName = L"游戏 Vostrand", .installerFolder = L"updates/补丁",
+      {.programFolder = L"updates/a/b"},
+      {.rootName = L"游戏 Vostrand", .programFolder = L"updates/补丁",
        .clientVersion = L"版本1", .targetVersion = L"版本2"},
       {.rootName = L"a\\b/Game"},  // a '\' that is part of a folder's name
       {.rootName = platform::WidePath("\xff\xfe") + L"/Game"},  // a name that is not UTF-8
   };
   for (const GameLayoutSettings& layout : layouts) {
-    SCOPED_TRACE(platform::ToUtf8(layout.rootName + L"/" + layout.installerFolder));
+    SCOPED_TRACE(platform::ToUtf8(layout.rootName + L"/" + layout.programFolder));
     GameLayout game(layout);
     InstallerProcess process(game);
     platform::ScopedHeadlessWindows windows;
@@ -132,7 +128,7 @@ TEST(StartupTest, ReachesTheDialogWithThePatchChosen) {
     EXPECT_EQ(windows->SettingsKey(), kSettingsKey);
     EXPECT_EQ(app.PatchInfo, game.Patch());
     EXPECT_EQ(GameRootFolder(), game.Root());
-    EXPECT_EQ(platform::System().CurrentFolder(), game.InstallerFolder());
+    EXPECT_EQ(platform::System().CurrentFolder(), game.ProgramFolder());
   }
 }
 

@@ -46,7 +46,7 @@ std::string Texts(const std::string& error) {
   return "<Quarnel><TextSet><Error>" + error + "</Error></TextSet></Quarnel>";
 }
 
-std::string Versions(const std::string& client) {
+std::string LauncherConfigWith(const std::string& client) {
   return "<Launcher><CurLauncherVersion>1</CurLauncherVersion><CurClientVersion>" + client +
          "</CurClientVersion></Launcher>";
 }
@@ -80,13 +80,13 @@ const BadInput kBadInputs[] = {
     {"odd characters", Reader::Quarnel, Texts(kOddName), true, kOddNameRead},
 
     {"malformed", Reader::Launcher, "<Launcher><CurClientVersion>1</Launcher>", false, L""},
-    {"truncated", Reader::Launcher, Versions("1.0.0.7").substr(0, 40), false, L""},
-    {"UTF-8 with BOM", Reader::Launcher, "\xEF\xBB\xBF" + Versions("7"), true, L"7"},
-    {"UTF-16 with BOM", Reader::Launcher, Utf16Bytes(Versions("7"), false, true), false, L""},
-    {"invalid UTF-8", Reader::Launcher, Versions("caf\xE9"), false, L""},
-    {"4 MiB version", Reader::Launcher, Versions(kHuge), true, kHugeRead},
+    {"truncated", Reader::Launcher, LauncherConfigWith("1.0.0.7").substr(0, 40), false, L""},
+    {"UTF-8 with BOM", Reader::Launcher, "\xEF\xBB\xBF" + LauncherConfigWith("7"), true, L"7"},
+    {"UTF-16 with BOM", Reader::Launcher, Utf16Bytes(LauncherConfigWith("7"), false, true), false, L""},
+    {"invalid UTF-8", Reader::Launcher, LauncherConfigWith("caf\xE9"), false, L""},
+    {"4 MiB version", Reader::Launcher, LauncherConfigWith(kHuge), true, kHugeRead},
     {"deeply nested", Reader::Launcher, "<Launcher>" + kDeep + "</Launcher>", false, L""},
-    {"odd characters", Reader::Launcher, Versions(kOddName), true, kOddNameRead},
+    {"odd characters", Reader::Launcher, LauncherConfigWith(kOddName), true, kOddNameRead},
 
     {"malformed", Reader::Manifest, "<root><launcher/><client></root>", false, L""},
     {"truncated", Reader::Manifest, Manifest(ClientPatch("1")).substr(0, 50), false, L""},
@@ -114,7 +114,7 @@ std::map<std::string, std::string> Snapshot(const std::wstring& folder) {
 
 class BadInputsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(LocateGameRoot(L"updates", game_.InstallerFolder())); }
+  void SetUp() override { ASSERT_TRUE(LocateGameRoot(L"updates", game_.ProgramFolder())); }
 
   void Write(const BadInput& input) const {
     const std::wstring path = input.reader == Reader::Quarnel    ? game_.QuarnelConfigPath()
@@ -176,9 +176,9 @@ TEST_F(BadInputsTest, EachReaderGivesItsOutcomeAndWritesNothingElse) {
 
 TEST_F(BadInputsTest, OverlongPaths) {
   const std::wstring longName(10000, L'n');
-  EXPECT_FALSE(LoadManifest(platform::JoinPath(game_.InstallerFolder(), longName)));
+  EXPECT_FALSE(LoadManifest(platform::JoinPath(game_.ProgramFolder(), longName)));
   // The game folder is found by the names above the installer, however long its path.
-  ASSERT_TRUE(LocateGameRoot(L"updates", platform::JoinPath(game_.InstallerFolder(), longName)));
+  ASSERT_TRUE(LocateGameRoot(L"updates", platform::JoinPath(game_.ProgramFolder(), longName)));
   EXPECT_EQ(GameRootFolder(), game_.Root());
   EXPECT_FALSE(LocateGameRoot(L"updates", L"/" + longName + L"/updates/x"));
 }

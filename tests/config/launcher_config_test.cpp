@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "config/text_sets.h"
 #include "engine/game_folders.h"
 #include "platform/path.h"
@@ -14,6 +12,7 @@ namespace {
 using testing_support::Exists;
 using testing_support::GameLayout;
 using testing_support::ReadFile;
+using testing_support::Remove;
 using testing_support::WriteFile;
 
 std::string Versions(const std::string& launcher, const std::string& client) {
@@ -23,11 +22,7 @@ std::string Versions(const std::string& launcher, const std::string& client) {
 
 class LauncherConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(LocateGameRoot(L"updates", game_.InstallerFolder())); }
-
-  void Remove(const std::wstring& path) {
-    ASSERT_TRUE(testing_support::RemoveFile(path));
-  }
+  void SetUp() override { ASSERT_TRUE(LocateGameRoot(L"updates", game_.ProgramFolder())); }
 
   GameLayout game_;
   std::wstring config_ = game_.LauncherConfigPath();

@@ -82,7 +82,7 @@ TEST_F(QuarnelConfigTest, RefusedFileLeavesTheTextsAsTheyWere) {
 
 TEST_F(QuarnelConfigTest, MissingOrUnreadableFileFails) {
   TextTree tree;
-  ASSERT_TRUE(testing_support::RemoveFile(game_.QuarnelConfigPath()));
+  testing_support::Remove(game_.QuarnelConfigPath());
   EXPECT_FALSE(LoadQuarnelConfig(tree));
   ASSERT_TRUE(platform::System().CreateFolder(game_.QuarnelConfigPath()));
   EXPECT_FALSE(LoadQuarnelConfig(tree));
@@ -93,7 +93,7 @@ TEST_F(QuarnelConfigTest, SetsAreNeverMixed) {
   ASSERT_TRUE(LoadTextSet("<Error>installer</Error>"));
   WriteFile(game_.LauncherConfigPath(),
             "<Launcher><TextSet><Note>launcher</Note></TextSet></Launcher>");
-  ASSERT_TRUE(LocateGameRoot(L"updates", game_.InstallerFolder()));
+  ASSERT_TRUE(LocateGameRoot(L"updates", game_.ProgramFolder()));
   ASSERT_TRUE(LoadLauncherConfig(LauncherConfig::Instance()));
   EXPECT_EQ(LauncherText(L"Note"), L"launcher");
   EXPECT_EQ(QuarnelText(L"Note"), L"");

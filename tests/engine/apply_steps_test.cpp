@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "engine/check_steps.h"
-#include "entries.h"
-#include "installer_run.h"
 #include "platform/system.h"
+#include "support/entries.h"
 #include "support/game_layout.h"
+#include "support/installer_run.h"
+#include "support/shell_command.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ using namespace engine_testing;
 using testing_support::Exists;
 using testing_support::GameLayout;
 using testing_support::ReadFile;
+using testing_support::ShellWord;
 using testing_support::WriteFile;
 
-const std::vector<std::uint32_t> kCopyPauses = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
 const std::vector<std::uint32_t> kDeltaPauses = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000};
 
 class ApplyStepsTest : public ::testing::Test {

@@ -8,12 +8,13 @@
 
 #include "engine/patch_index.h"
 #include "engine/updater.h"
-#include "installer_run.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
 #include "support/game_layout.h"
-#include "support/utf16_bytes.h"
+#include "support/installer_run.h"
+#include "support/shell_command.h"
 #include "support/temp_folder.h"
+#include "support/utf16_bytes.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ namespace fs = boost::filesystem;
 using namespace engine_testing;
 using testing_support::GameLayout;
 using testing_support::ReadFile;
+using testing_support::Shell;
+using testing_support::ShellWord;
 using testing_support::Utf16Bytes;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
@@ -39,8 +42,8 @@ std::string Nested(std::size_t depth) {
   return xml;
 }
 
-const std::string kOddName = "&quot;q&quot; 100% 'x' a&amp;b \xE7\x89\x88\xE6\x9C\xAC\\sub dir\\%1%.txt";
-const std::wstring kOddNameRead = L"\"q\" 100% 'x' a&b \u7248\u672C\\sub dir\\%1%.txt";
+const std::string kOddPath = "&quot;q&quot; 100% 'x' a&amp;b \xE7\x89\x88\xE6\x9C\xAC\\sub dir\\%1%.txt";
+const std::wstring kOddPathRead = L"\"q\" 100% 'x' a&b \u7248\u672C\\sub dir\\%1%.txt";
 
 TEST(BadPatchIndexTest, ReaderGivesItsOutcome) {
   struct Case {
@@ -61,7 +64,7 @@ TEST(BadPatchIndexTest, ReaderGivesItsOutcome) {
       {"invalid UTF-8 name", Index(Added("\xFF\xC0\xAF")), true, L"\uFFFD\uFFFD\uFFFD"},
       {"4 MiB name", Index(Added(huge)), true, platform::FromUtf8Lossy(huge)},
       {"deeply nested", Index(Nested(100000) + Added("a")), true, L"a"},
-      {"odd characters", Index(Added(kOddName)), true, kOddNameRead},
+      {"odd characters", Index(Added(kOddPath)), true, kOddPathRead},
       {"signed size", Index("", sized + " +12\"/>"), true, L"", 12},
       {"negative size", Index("", sized + "-1\"/>"), true, L"", 4294967295u},
       {"overflowing size", Index("", sized + std::string(300, '9') + "\"/>"), true, L"", 4294967295u},
@@ -116,7 +119,7 @@ class BadPackageRunTest : public ::testing::Test {
 };
 
 TEST_F(BadPackageRunTest, OddNamesAreInstalledAsNamed) {
-  WritePackage({L"\"q\" 100% 'x' a&b \u7248\u672C/sub dir/%1%.txt"}, Index(Added(kOddName)));
+  WritePackage({L"\"q\" 100% 'x' a&b \u7248\u672C/sub dir/%1%.txt"}, Index(Added(kOddPath)));
   const auto around = AroundTheGame(game_);
 
   CUpdater::Instance().run(game_.Patch());

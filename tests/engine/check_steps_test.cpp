@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "entries.h"
-#include "installer_run.h"
+#include "support/entries.h"
 #include "support/file_opener_process.h"
 #include "support/game_layout.h"
+#include "support/installer_run.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 namespace {
 
 using testing_support::Exists;
+using testing_support::ModeOf;
 using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
@@ -35,8 +36,6 @@ struct stat StatusOf(const std::wstring& path) {
   ::stat(platform::NativePath(path).c_str(), &info);
   return info;
 }
-
-mode_t ModeOf(const std::wstring& path) { return StatusOf(path).st_mode & 07777; }
 
 void SetMode(const std::wstring& path, mode_t mode) { ::chmod(platform::NativePath(path).c_str(), mode); }
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "installer_run.h"
 #include "platform/path.h"
 #include "support/file_opener_process.h"
 #include "support/game_layout.h"
+#include "support/installer_run.h"
 
 namespace {
 

@@ -7,24 +7,26 @@
 #include <string>
 
 #include "engine/game_folders.h"
-#include "installer_run.h"
 #include "platform/path.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "support/game_layout.h"
+#include "support/scoped_search_path.h"
+#include "support/shell_command.h"
+#include "support/installer_run.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using engine_testing::EncodeDelta;
 using engine_testing::InstallerRun;
-using engine_testing::ScopedSearchPath;
-using engine_testing::Shell;
-using engine_testing::ShellWord;
 using engine_testing::WriteProgram;
 using testing_support::Exists;
 using testing_support::GameLayout;
 using testing_support::ReadFile;
+using testing_support::ScopedSearchPath;
+using testing_support::Shell;
+using testing_support::ShellWord;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 

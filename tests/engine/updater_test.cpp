@@ -15,15 +15,17 @@
 
 #include "engine/game_folders.h"
 #include "engine/system_error_text.h"
-#include "entries.h"
-#include "installer_run.h"
 #include "platform/path.h"
 #include "platform/system.h"
-#include "recording_dialog.h"
+#include "support/entries.h"
 #include "support/file_opener_process.h"
 #include "support/game_layout.h"
+#include "support/installer_run.h"
+#include "support/recording_dialog.h"
 #include "support/scoped_current_folder.h"
+#include "support/scoped_search_path.h"
 #include "support/scoped_umask.h"
+#include "support/shell_command.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -33,7 +35,11 @@ using namespace engine_testing;
 using testing_support::Exists;
 using testing_support::FileOpenerProcess;
 using testing_support::GameLayout;
+using testing_support::ModeOf;
 using testing_support::ReadFile;
+using testing_support::ScopedSearchPath;
+using testing_support::Shell;
+using testing_support::ShellWord;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
@@ -105,8 +111,8 @@ class UpdaterTest : public ::testing::Test {
 
   std::wstring Game(const std::wstring& relative) const { return platform::JoinPath(game_.Root(), relative); }
   std::wstring BaseName() const { return PackageBaseName(game_.Patch()); }
-  std::wstring Unpacked() const { return platform::JoinPath(ProgramFolder(), BaseName()); }
-  std::wstring Staging() const { return InstallerFolder(); }
+  std::wstring UnpackFolder() const { return platform::JoinPath(ProgramFolder(), BaseName()); }
+  std::wstring StagingFolder() const { return InstallerFolder(); }
 
   // Builds the package from the top folder's files, the further files given (relative,
   // '/'-separated) and the index, with the real 7z.
@@ -195,7 +201,7 @@ class UpdaterTest : public ::testing::Test {
 
 TEST_F(UpdaterTest, SuccessfulUpdate) {
   BuildPackage(FullIndex());
-  WriteFile(Staging() + L"/stale", "left by an earlier run");
+  WriteFile(StagingFolder() + L"/stale", "left by an earlier run");
   const std::string package = ReadFile(game_.PackagePath());
 
   CUpdater::Instance().run(game_.Patch());
@@ -205,7 +211,7 @@ TEST_F(UpdaterTest, SuccessfulUpdate) {
   EXPECT_EQ(CUpdater::Instance().checkTotal.load(), 7u);
   EXPECT_EQ(CUpdater::Instance().updateTotal.load(), 7u);
   const std::wstring root = game_.Root() + L"/";
-  const std::wstring staging = Staging() + L"/";
+  const std::wstring staging = StagingFolder() + L"/";
   EXPECT_EQ(dialog_->log, (std::vector<std::wstring>{
                               L"[Installing_Added]" + root + L"data/new files/added 1.txt",
                               L"[Installing_Added]" + root + L"数据/新文件.txt",
@@ -224,8 +230,8 @@ TEST_F(UpdaterTest, SuccessfulUpdate) {
   EXPECT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget);
   EXPECT_EQ(ReadFile(Game(L"数据/空 间.pak")), kPatchedTarget);
   EXPECT_EQ(ReadFile(Game(L"config/Launcher.cfg")), "launcher 8");
-  EXPECT_FALSE(Exists(Unpacked()));
-  EXPECT_FALSE(Exists(Staging()));
+  EXPECT_FALSE(Exists(UnpackFolder()));
+  EXPECT_FALSE(Exists(StagingFolder()));
   EXPECT_EQ(ReadFile(game_.PackagePath()), package);
   EXPECT_TRUE(testing_support::OtherProcessCanOpenAndLock(Game(L"bin/game.exe"))) << "nothing stays held";
 }
@@ -251,7 +257,7 @@ TEST_P(UpdaterBelowOddFolderTest, UpdatesTheGame) {
   EXPECT_FALSE(Exists(Game(L"old.dll")));
   EXPECT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget);
   EXPECT_EQ(ReadFile(Game(L"数据/空 间.pak")), kPatchedTarget);
-  EXPECT_FALSE(Exists(Unpacked()));
+  EXPECT_FALSE(Exists(UnpackFolder()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UpdaterBelowOddFolderTest, ::testing::Values("a\\b", "\xff\xfe"));
@@ -283,7 +289,7 @@ TEST_F(UpdaterTest, RunThatFailedPartWayIsFinishedByTheNextRun) {
   CUpdater::Instance().run(game_.Patch());
   ASSERT_EQ(Codes().back(), FileStepFailed);
   EXPECT_EQ(installer_.BoxTexts(),
-            std::vector<std::wstring>{L"(CopyFileFailed)" + Staging() + L"/数据/空 间.pak(To)" + Game(L"数据/空 间.pak") +
+            std::vector<std::wstring>{L"(CopyFileFailed)" + StagingFolder() + L"/数据/空 间.pak(To)" + Game(L"数据/空 间.pak") +
                                       L"(SystemReturn)" + platform::SystemErrorDescription(EIO) + L" | (Error)"});
   ASSERT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget) << "the first run rebuilt it";
   dialog_->reports.clear();
@@ -295,10 +301,10 @@ TEST_F(UpdaterTest, RunThatFailedPartWayIsFinishedByTheNextRun) {
 
   EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, Applying, Succeeded}));
   EXPECT_EQ(installer_.BoxTexts().size(), boxesOfTheFirstRun);
-  EXPECT_EQ(dialog_->log.at(4), L"[Installing_PatchFile]" + Staging() + L"/bin/game.exe") << "done, counted as patched";
+  EXPECT_EQ(dialog_->log.at(4), L"[Installing_PatchFile]" + StagingFolder() + L"/bin/game.exe") << "done, counted as patched";
   EXPECT_EQ(dialog_->log.size(), 8u);
   ExpectNewVersion();
-  EXPECT_FALSE(Exists(Unpacked()));
+  EXPECT_FALSE(Exists(UnpackFolder()));
 }
 
 // A delta that decodes without error into one wrong byte: the game file and every later
@@ -312,8 +318,8 @@ TEST_F(UpdaterTest, RebuiltFileWithOneWrongByteStopsTheRun) {
 
   EXPECT_EQ(Codes().back(), FileStepFailed);
   EXPECT_EQ(installer_.BoxTexts(),
-            std::vector<std::wstring>{L"(ToSource)" + Game(L"bin/game.exe") + L"(ApplyPatch)" + Unpacked() +
-                                      L"/d/game.exe.delta(ErrorOfPatchTarget)" + Staging() +
+            std::vector<std::wstring>{L"(ToSource)" + Game(L"bin/game.exe") + L"(ApplyPatch)" + UnpackFolder() +
+                                      L"/d/game.exe.delta(ErrorOfPatchTarget)" + StagingFolder() +
                                       L"/bin/game.exe(CannotGenerate)(WorkingDir)" +
                                       platform::System().CurrentFolder() + L" | (Error)"});
   EXPECT_EQ(installer_.pauses, (std::vector<std::uint32_t>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
@@ -351,7 +357,7 @@ TEST_F(UpdaterTest, EmptyIndexWithoutDialog) {
   EXPECT_EQ(CUpdater::Instance().state.load(), Succeeded);
   EXPECT_EQ(CUpdater::Instance().checkTotal.load(), 0u);
   EXPECT_TRUE(dialog_->reports.empty());
-  EXPECT_FALSE(Exists(Unpacked()));
+  EXPECT_FALSE(Exists(UnpackFolder()));
 }
 
 TEST_F(UpdaterTest, IncompletePatchDoesNothing) {
@@ -371,7 +377,7 @@ TEST_F(UpdaterTest, ArchiverMissing) {
   EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, PrepareFailed}));
   EXPECT_TRUE(dialog_->statusTexts.empty());
   EXPECT_TRUE(installer_.BoxTexts().empty());
-  EXPECT_FALSE(Exists(Unpacked()));
+  EXPECT_FALSE(Exists(UnpackFolder()));
 }
 
 // The package's name names folders beside the installer; one that is no plain name could
@@ -385,7 +391,7 @@ TEST_F(UpdaterTest, PackageNameThatIsNoPlainNameIsRefused) {
 }
 
 TEST(UpdaterPlacementTest, InstallerInsideTheStagingFolderIsRefused) {
-  GameLayout game({.installerFolder = L"updates/installer"});
+  GameLayout game({.programFolder = L"updates/installer"});
   InstallerRun installer(game);
   CUpdater::Instance().DetachDialog();
   TempFolder work;
@@ -452,7 +458,7 @@ TEST_F(UpdaterTest, ChangedGameFileStopsBeforeAnyChange) {
   EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, FileStepFailed}));
   EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"[Installing_PatchErr " + Game(L"bin/game.exe") + L"] | [Error]"});
   EXPECT_EQ(GameFiles(game_.Root()), before);
-  EXPECT_TRUE(Exists(Unpacked())) << "the unpacked package stays";
+  EXPECT_TRUE(Exists(UnpackFolder())) << "the unpacked package stays";
   EXPECT_TRUE(testing_support::OtherProcessCanOpenAndLock(Game(L"old.dll"))) << "held files are released";
 }
 
@@ -467,8 +473,6 @@ TEST_F(UpdaterTest, GameFileInUseStopsBeforeAnyChange) {
   EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"[Installing_FileFalid " + Game(L"old.dll") + L"] | (Error)"});
   EXPECT_EQ(GameFiles(game_.Root()), before);
 }
-
-const std::vector<std::uint32_t> kCopyPauses = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
 
 // A path both added and deleted, or added and patched: the other entry holds the game file
 // when the added file is copied, and a held file refuses every other opener, the run's own
@@ -501,7 +505,7 @@ TEST_F(UpdaterTest, AddedFileOntoAFileHeldForAnotherList) {
     EXPECT_EQ(installer_.pauses, kCopyPauses) << c.name;
     const auto boxes = installer_.BoxTexts();
     EXPECT_EQ(std::vector<std::wstring>(boxes.begin() + shown, boxes.end()),
-              std::vector<std::wstring>{L"(CopyFileFailed)" + Unpacked() + L"/" + c.file + L"(To)" + Game(c.file) +
+              std::vector<std::wstring>{L"(CopyFileFailed)" + UnpackFolder() + L"/" + c.file + L"(To)" + Game(c.file) +
                                         L"(SystemReturn)Device or resource busy | (Error)"})
         << c.name;
     EXPECT_EQ(GameFiles(game_.Root()), before) << c.name;
@@ -527,12 +531,6 @@ TEST_F(UpdaterTest, NamesNearTheFileSystemLimit) {
   EXPECT_TRUE(installer_.BoxTexts().empty());
   EXPECT_EQ(ReadFile(Game(added)), "added content");
   EXPECT_EQ(ReadFile(Game(patched)), kPatchedTarget);
-}
-
-mode_t ModeOf(const std::wstring& path) {
-  struct stat info {};
-  stat(platform::NativePath(path).c_str(), &info);
-  return info.st_mode & 07777;
 }
 
 // A rebuilt game program, and a script that an added file replaces, stay executable; a
@@ -583,7 +581,7 @@ TEST_F(UpdaterTest, AddedEntryNamingAFolderFailsToCopy) {
 
   EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, Applying, FileStepFailed}));
   EXPECT_EQ(installer_.BoxTexts(),
-            std::vector<std::wstring>{L"(CopyFileFailed)" + Unpacked() + L"/data/new files(To)" +
+            std::vector<std::wstring>{L"(CopyFileFailed)" + UnpackFolder() + L"/data/new files(To)" +
                                       Game(L"data/new files") + L"(SystemReturn)" + SystemErrorText(EISDIR) +
                                       L" | (Error)"});
   EXPECT_EQ(installer_.pauses, kCopyPauses);
@@ -657,7 +655,7 @@ TEST_F(UpdaterTest, MoreHeldFilesThanOpenFilesAllowed) {
   std::string index = FullIndex();
   index.replace(index.find("<DeletedFiles>") + 14, 0, deleted);
   BuildPackage(index);
-  const std::wstring patchedDelta = Unpacked() + L"/d/game.exe.delta";
+  const std::wstring patchedDelta = UnpackFolder() + L"/d/game.exe.delta";
   // Held before the first patched entry: two added files, the generated files and old.dll.
   constexpr rlim_t kHeldBeforePatches = 2 + kDeleted + 1;
   struct Case {

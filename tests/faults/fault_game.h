@@ -12,26 +12,27 @@
 
 #include <boost/filesystem.hpp>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/entries.h"
 #include "engine/game_folders.h"
-#include "engine/installer_run.h"
-#include "engine/recording_dialog.h"
 #include "engine/updater.h"
 #include "platform/path.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
+#include "support/entries.h"
 #include "support/game_layout.h"
+#include "support/installer_run.h"
+#include "support/recording_dialog.h"
+#include "support/scoped_search_path.h"
+#include "support/shell_command.h"
 #include "support/temp_folder.h"
+#include "support/wait_for.h"
 
 namespace fault_testing {
 
@@ -39,7 +40,11 @@ using namespace engine_testing;
 using testing_support::Exists;
 using testing_support::GameLayout;
 using testing_support::ReadFile;
+using testing_support::ScopedSearchPath;
+using testing_support::Shell;
+using testing_support::ShellWord;
 using testing_support::TempFolder;
+using testing_support::WaitFor;
 using testing_support::WriteFile;
 
 inline constexpr std::size_t kLargeSize = std::size_t{24} << 20;
@@ -215,16 +220,6 @@ class UpdateProcess {
   bool ended_ = false;
   int exitCode_ = -1;
 };
-
-// Polls until done holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  return true;
-}
 
 // Whether the package's patched entries say what each rebuilt file must be.
 enum class RebuiltFiles { Unnamed, Named };

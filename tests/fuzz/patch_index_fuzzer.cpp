@@ -30,7 +30,7 @@ void CheckContained(const std::vector<PatchEntry>& entries) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzzing::FuzzGame& game = fuzzing::FuzzGame::Instance();
-  const std::wstring path = game.Layout().InstallerFolder() + L"/index-under-test.xml";
+  const std::wstring path = game.Layout().ProgramFolder() + L"/index-under-test.xml";
   game.Write(path, data, size);
   PatchIndex index;
   if (ParsePatchIndex(index, path)) {

@@ -103,23 +103,23 @@ GameLayout::GameLayout(GameLayoutSettings settings)
 
 std::wstring GameLayout::UpdatesFolder() const { return platform::JoinPath(root_, L"updates"); }
 std::wstring GameLayout::ProfileFolder() const { return platform::JoinPath(root_, L"profile"); }
-std::wstring GameLayout::InstallerFolder() const {
-  return platform::JoinPath(root_, settings_.installerFolder);
+std::wstring GameLayout::ProgramFolder() const {
+  return platform::JoinPath(root_, settings_.programFolder);
 }
 std::wstring GameLayout::InstallerPath() const {
-  return platform::JoinPath(InstallerFolder(), L"quarnel");
+  return platform::JoinPath(ProgramFolder(), L"quarnel");
 }
 std::wstring GameLayout::QuarnelConfigPath() const {
-  return platform::JoinPath(InstallerFolder(), L"Quarnel.cfg");
+  return platform::JoinPath(ProgramFolder(), L"Quarnel.cfg");
 }
 std::wstring GameLayout::ManifestPath() const {
-  return platform::JoinPath(InstallerFolder(), L"index.xml");
+  return platform::JoinPath(ProgramFolder(), L"index.xml");
 }
 std::wstring GameLayout::LauncherConfigPath() const {
   return platform::JoinPath(ProfileFolder(), L"Launcher.cfg");
 }
 std::wstring GameLayout::PackagePath() const {
-  return platform::JoinPath(InstallerFolder(),
+  return platform::JoinPath(ProgramFolder(),
                             patch_.srcVersion + L"-" + patch_.destVersion + L".7z");
 }
 
@@ -145,7 +145,7 @@ std::wstring GameLayout::CopyInstaller(const std::wstring& folder) const {
   const std::wstring package = patch_.srcVersion + L"-" + patch_.destVersion + L".7z";
   for (const std::wstring& name : {std::wstring(L"quarnel"), std::wstring(L"Quarnel.cfg"), std::wstring(L"index.xml"),
                                    package}) {
-    WriteFile(platform::JoinPath(copy, name), ReadFile(platform::JoinPath(InstallerFolder(), name)));
+    WriteFile(platform::JoinPath(copy, name), ReadFile(platform::JoinPath(ProgramFolder(), name)));
   }
   return platform::JoinPath(copy, L"quarnel");
 }

@@ -26,8 +26,8 @@ struct GameLayoutSettings {
   // Path of the game root below the temporary folder, '/'-separated; any other character,
   // a '\' too, belongs to a name.
   std::wstring rootName = L"Game";
-  // Folder of the installer relative to the root, '/'-separated.
-  std::wstring installerFolder = L"updates";
+  // Folder of the installer program relative to the root, '/'-separated.
+  std::wstring programFolder = L"updates";
   std::wstring launcherVersion = L"1.0.0.1";
   std::wstring clientVersion = L"1.0.0.7";
   std::wstring targetVersion = L"1.0.0.8";
@@ -40,7 +40,8 @@ class GameLayout {
   const std::wstring& Root() const { return root_; }
   std::wstring UpdatesFolder() const;
   std::wstring ProfileFolder() const;
-  std::wstring InstallerFolder() const;
+  // The folder the installer program runs from.
+  std::wstring ProgramFolder() const;
   std::wstring InstallerPath() const;
   std::wstring QuarnelConfigPath() const;
   std::wstring ManifestPath() const;

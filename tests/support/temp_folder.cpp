@@ -1,11 +1,18 @@
 #include "support/temp_folder.h"
 
+#include <gtest/gtest.h>
+
 #include <boost/filesystem.hpp>
 #include <boost/filesystem/fstream.hpp>
 #include <iterator>
 #include <stdexcept>
 
 #include "platform/path.h"
+#include "platform/text_encoding.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace testing_support {
 
@@ -31,12 +38,12 @@ void WriteFile(const std::wstring& path, const std::string& bytes) {
   fs::create_directories(native.parent_path());
   fs::ofstream out(native, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + native.string());
+  if (!out) throw std::runtime_error("cannot write " + platform::ToUtf8(path));
 }
 
 std::string ReadFile(const std::wstring& path) {
   fs::ifstream in(platform::ToFsPath(path), std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + platform::ToFsPath(path).string());
+  if (!in) throw std::runtime_error("cannot read " + platform::ToUtf8(path));
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -45,9 +52,17 @@ bool Exists(const std::wstring& path) {
   return fs::exists(fs::symlink_status(platform::ToFsPath(path), error));
 }
 
-bool RemoveFile(const std::wstring& path) {
+void Remove(const std::wstring& path) {
   boost::system::error_code error;
-  return fs::remove(platform::ToFsPath(path), error) && !error;
+  ASSERT_TRUE(fs::remove(platform::ToFsPath(path), error)) << platform::ToUtf8(path);
 }
+
+#ifndef _WIN32
+unsigned ModeOf(const std::wstring& path) {
+  struct stat info {};
+  ::stat(platform::NativePath(path).c_str(), &info);
+  return info.st_mode & 07777;
+}
+#endif
 
 }  // namespace testing_support

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "platform/path.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
+#include "support/scoped_search_path.h"
 #include "support/temp_folder.h"
 #include "tool_failure.h"
 
@@ -24,6 +24,7 @@ namespace {
 
 using testing_support::Exists;
 using testing_support::ReadFile;
+using testing_support::ScopedSearchPath;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 namespace fs = std::filesystem;
@@ -69,21 +70,11 @@ ReadIndex ReadPackageIndex(const std::wstring& path) {
   return index;
 }
 
-// PATH replaced for the life of the object, so a tool can go missing.
-class ScopedSearchPath {
- public:
-  explicit ScopedSearchPath(const std::string& path) : saved_(std::getenv("PATH")) { setenv("PATH", path.c_str(), 1); }
-  ~ScopedSearchPath() { setenv("PATH", saved_.c_str(), 1); }
-
- private:
-  std::string saved_;
-};
-
 class PackageBuilderTest : public testing::Test {
  public:
   std::wstring Old(const std::wstring& relative) const { return temp_ / (L"old\\" + relative); }
   std::wstring New(const std::wstring& relative) const { return temp_ / (L"new\\" + relative); }
-  std::wstring Output() const { return temp_ / L"out"; }
+  std::wstring OutputFolder() const { return temp_ / L"out"; }
 
   void WriteBoth(const std::wstring& relative, const std::string& bytes) {
     WriteFile(Old(relative), bytes);
@@ -92,7 +83,7 @@ class PackageBuilderTest : public testing::Test {
 
   PackRequest Request() const {
     return PackRequest{.oldFolder = temp_ / L"old", .newFolder = temp_ / L"new", .fromVersion = L"1.0",
-                       .toVersion = L"1.1", .outputFolder = Output(), .manifestPath = temp_ / L"out\\index.xml",
+                       .toVersion = L"1.1", .outputFolder = OutputFolder(), .manifestPath = temp_ / L"out\\index.xml",
                        .jobs = 2};
   }
 
@@ -146,7 +137,7 @@ TEST_F(PackageBuilderTest, PackageAddsDeletesAndRebuildsExactlyTheChangedFiles) 
   WriteFile(New(L"zz.dat"), "sorted after the profile folder, changed");
 
   const PackSummary summary = Pack(Request());
-  EXPECT_EQ(summary.packagePath, Output() + L"/1.0-1.1.7z");
+  EXPECT_EQ(summary.packagePath, OutputFolder() + L"/1.0-1.1.7z");
   EXPECT_TRUE(warnings_.empty());
 
   const std::wstring top = Unpack(summary);
@@ -174,7 +165,7 @@ TEST_F(PackageBuilderTest, PackageAddsDeletesAndRebuildsExactlyTheChangedFiles) 
   EXPECT_EQ(summary.patch.Size, FileLength(summary.packagePath));
   EXPECT_EQ(summary.patch.Crc, FileCrc32(summary.packagePath));
   std::vector<std::string> outputFiles;
-  for (const auto& entry : fs::directory_iterator(platform::NativePath(Output()))) {
+  for (const auto& entry : fs::directory_iterator(platform::NativePath(OutputFolder()))) {
     outputFiles.push_back(entry.path().filename().string());
   }
   std::ranges::sort(outputFiles);
@@ -290,7 +281,7 @@ TEST_P(PackageFailureTest, FailsClearlyAndLeavesTheOutputAsItWas) {
   PackRequest request = Request();
   GetParam().arrange(*this, request);
   std::optional<ScopedSearchPath> searchPath;
-  if (GetParam().onlyToolOnPath) searchPath.emplace(FolderWithTool(GetParam().onlyToolOnPath));
+  if (GetParam().onlyToolOnPath) searchPath.emplace(platform::WidePath(FolderWithTool(GetParam().onlyToolOnPath)));
 
   try {
     Pack(request);
@@ -299,7 +290,9 @@ TEST_P(PackageFailureTest, FailsClearlyAndLeavesTheOutputAsItWas) {
     EXPECT_NE(std::string(error.what()).find(GetParam().messageFragment), std::string::npos) << error.what();
   }
   std::vector<fs::path> left;
-  for (const auto& entry : fs::recursive_directory_iterator(platform::NativePath(Output()))) left.push_back(entry.path());
+  for (const auto& entry : fs::recursive_directory_iterator(platform::NativePath(OutputFolder()))) {
+    left.push_back(entry.path());
+  }
   EXPECT_EQ(left, std::vector<fs::path>{platform::NativePath(temp_ / L"out\\index.xml")});
   EXPECT_EQ(ReadFile(temp_ / L"out\\index.xml"), manifest);
 }

@@ -24,9 +24,9 @@ using namespace std::chrono_literals;
 using platform::HeadlessDialog;
 
 // The dialog's events, passed on to it, with the state codes it was sent.
-class RecordingDialog : public platform::DialogEvents {
+class CodeRecordingDialog : public platform::DialogEvents {
  public:
-  explicit RecordingDialog(const PatchInfo& patch) : dialog_(patch) {}
+  explicit CodeRecordingDialog(const PatchInfo& patch) : dialog_(patch) {}
 
   void OnInitDialog(platform::DialogWindow& window) override { dialog_.OnInitDialog(window); }
   void OnCommand(int controlId) override { dialog_.OnCommand(controlId); }
@@ -53,7 +53,7 @@ class InstallClickTest : public testing::Test {
     EXPECT_TRUE(LoadLauncherConfig(LauncherConfig::Instance()));
   }
 
-  int Run(RecordingDialog& dialog, const platform::HeadlessWindowSystem::DialogDriver& driver) {
+  int Run(CodeRecordingDialog& dialog, const platform::HeadlessWindowSystem::DialogDriver& driver) {
     windows->SetDialogDriver(driver);
     return windows->RunModal(MainDialogTemplate(), dialog);
   }
@@ -65,7 +65,7 @@ class InstallClickTest : public testing::Test {
 
 // The layout's package is not an archive: the worker fails before touching the game.
 TEST_F(InstallClickTest, EnterStartsOneWorkerWhoseFailureLeavesOnlyClose) {
-  RecordingDialog recorder(game.Patch());
+  CodeRecordingDialog recorder(game.Patch());
   Run(recorder, [&](HeadlessDialog& dialog) {
     ASSERT_TRUE(dialog.PressEnter());
     // Clicks before the Started report has disabled Install start nothing more.
@@ -85,7 +85,7 @@ TEST_F(InstallClickTest, EnterStartsOneWorkerWhoseFailureLeavesOnlyClose) {
 TEST_F(InstallClickTest, IncompletePatchChangesNothingAndInstallStaysUsable) {
   PatchInfo incomplete = game.Patch();
   incomplete.Size = 0;
-  RecordingDialog recorder(incomplete);
+  CodeRecordingDialog recorder(incomplete);
   Run(recorder, [&](HeadlessDialog& dialog) {
     for (int click = 0; click < 3; ++click) {
       ASSERT_TRUE(dialog.Click(kInstallButtonId));
@@ -105,7 +105,7 @@ TEST_F(InstallClickTest, ThreadThatCannotStartLeavesInstallUsable) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        RecordingDialog recorder(game.Patch());
+        CodeRecordingDialog recorder(game.Patch());
         bool installUsable = false;
         Run(recorder, [&](HeadlessDialog& dialog) {
           std::ifstream statm("/proc/self/statm");

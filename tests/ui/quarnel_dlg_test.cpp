@@ -50,7 +50,7 @@ class QuarnelDlgTest : public testing::Test {
   }
 
   // A state report as the worker makes it, handled by the dialog's loop.
-  static void Report(HeadlessDialog& dialog, UpdaterState state) {
+  static void ReportState(HeadlessDialog& dialog, UpdaterState state) {
     CUpdater::Instance().Notify(state);
     dialog.Pump();
   }
@@ -91,24 +91,24 @@ TEST_F(QuarnelDlgTest, IncompletePatchGivesTheCaptionAlone) {
 TEST_F(QuarnelDlgTest, SuccessfulRunMovesThroughEveryPeriod) {
   Run([](HeadlessDialog& dialog) {
     SetProgress(Idle, 0, 0);
-    Report(dialog, Started);
+    ReportState(dialog, Started);
     EXPECT_FALSE(dialog.IsEnabled(kInstallButtonId));
     EXPECT_FALSE(dialog.IsEnabled(kCloseButtonId));
     EXPECT_EQ(dialog.ProgressPosition(kProgressBarId), 0);
 
-    Report(dialog, Unpacking);
+    ReportState(dialog, Unpacking);
     EXPECT_EQ(dialog.Text(kStatusTextControlId), L"launcher DecompressUpdatePack");
 
-    Report(dialog, Counted);
+    ReportState(dialog, Counted);
     EXPECT_EQ(dialog.ProgressMaximum(kProgressBarId), 20);
 
-    Report(dialog, Checking);
+    ReportState(dialog, Checking);
     SetProgress(Checking, 7, 0);
     dialog.Tick();
     EXPECT_EQ(dialog.Text(kStatusTextControlId), L"checking 7 of 10");
     EXPECT_EQ(dialog.ProgressPosition(kProgressBarId), 7);
 
-    Report(dialog, Applying);
+    ReportState(dialog, Applying);
     SetProgress(Applying, 10, 4);
     dialog.Tick();
     EXPECT_EQ(dialog.Text(kStatusTextControlId), L"updating 4 of 10");
@@ -116,7 +116,7 @@ TEST_F(QuarnelDlgTest, SuccessfulRunMovesThroughEveryPeriod) {
     EXPECT_FALSE(dialog.IsEnabled(kCloseButtonId));
 
     SetProgress(Succeeded, 10, 10);
-    Report(dialog, Succeeded);
+    ReportState(dialog, Succeeded);
     EXPECT_FALSE(dialog.IsEnabled(kInstallButtonId));
     EXPECT_TRUE(dialog.IsEnabled(kCloseButtonId));
     EXPECT_EQ(dialog.ProgressPosition(kProgressBarId), 20);
@@ -127,12 +127,12 @@ TEST_F(QuarnelDlgTest, SuccessfulRunMovesThroughEveryPeriod) {
 TEST_F(QuarnelDlgTest, FailureLeavesOnlyCloseAndKeepsThePosition) {
   for (UpdaterState failure : {FileStepFailed, PrepareFailed}) {
     Run([failure](HeadlessDialog& dialog) {
-      Report(dialog, Started);
-      Report(dialog, Counted);
+      ReportState(dialog, Started);
+      ReportState(dialog, Counted);
       SetProgress(Checking, 2, 0);
       dialog.Tick();
       SetProgress(failure, 3, 0);
-      Report(dialog, failure);
+      ReportState(dialog, failure);
       dialog.Tick();
       EXPECT_FALSE(dialog.IsEnabled(kInstallButtonId));
       EXPECT_TRUE(dialog.IsEnabled(kCloseButtonId));
@@ -161,7 +161,7 @@ TEST_F(QuarnelDlgTest, BadCountPatternsGiveAnEmptyStatusWhileThePositionMoves) {
   for (const wchar_t* pattern : {L"no placeholders", L"%1% %2% %3%", L"%1% of %"}) {
     SetQuarnelText(L"Installing_Check", pattern);
     Run([pattern](HeadlessDialog& dialog) {
-      Report(dialog, Counted);
+      ReportState(dialog, Counted);
       SetProgress(Checking, 6, 0);
       dialog.Tick();
       EXPECT_EQ(dialog.Text(kStatusTextControlId), L"") << pattern;
@@ -173,13 +173,13 @@ TEST_F(QuarnelDlgTest, BadCountPatternsGiveAnEmptyStatusWhileThePositionMoves) {
 TEST_F(QuarnelDlgTest, EmptyIndexGivesAnEmptyRangeAndZeroCounts) {
   Run([](HeadlessDialog& dialog) {
     SetProgress(Counted, 0, 0, 0);
-    Report(dialog, Counted);
+    ReportState(dialog, Counted);
     EXPECT_EQ(dialog.ProgressMaximum(kProgressBarId), 0);
     SetProgress(Checking, 0, 0, 0);
     dialog.Tick();
     EXPECT_EQ(dialog.Text(kStatusTextControlId), L"checking 0 of 0");
     SetProgress(Succeeded, 0, 0, 0);
-    Report(dialog, Succeeded);
+    ReportState(dialog, Succeeded);
     EXPECT_EQ(dialog.ProgressPosition(kProgressBarId), 0);
   });
 }
@@ -224,7 +224,7 @@ TEST_F(QuarnelDlgTest, DestroyedDialogIsNoLongerReachedByTheWorker) {
   std::weak_ptr<platform::DialogChannel> channel;
   Run([&channel](HeadlessDialog& dialog) {
     channel = dialog.Channel();
-    Report(dialog, Started);
+    ReportState(dialog, Started);
     CUpdater::Instance().AddLogLine(L"while open");
     EXPECT_FALSE(dialog.IsEnabled(kInstallButtonId));
     EXPECT_EQ(dialog.Lines(kLogListControlId), std::vector<std::wstring>{L"while open"});

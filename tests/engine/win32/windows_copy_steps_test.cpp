@@ -8,11 +8,11 @@
 #include "engine/apply_steps.h"
 #include "engine/check_steps.h"
 #include "engine/system_error_text.h"
-#include "engine/entries.h"
-#include "engine/installer_run.h"
 #include "platform/exclusive_file.h"
 #include "platform/win32/windows_api.h"
+#include "support/entries.h"
 #include "support/game_layout.h"
+#include "support/installer_run.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ TEST(WindowsCopySteps, CopyOntoHeldGameFileIsRetriedThenReportedAsSharingViolati
   ASSERT_TRUE(otherProgram.IsHeld());
   EXPECT_FALSE(ApplyAddedEntry(held, folders, entry));
 
-  EXPECT_EQ(installer.pauses,
-            (std::vector<std::uint32_t>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000}));
+  EXPECT_EQ(installer.pauses, kCopyPauses);
   const std::wstring sharingText = SystemErrorText(ERROR_SHARING_VIOLATION);
   EXPECT_EQ(sharingText.find(L"Unknown error"), std::wstring::npos);
   EXPECT_NE(sharingText.back(), L'\n');

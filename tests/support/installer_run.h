@@ -7,8 +7,6 @@
 #endif
 
 #include <cstdint>
-#include <cstdlib>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +19,9 @@
 #include "platform/path.h"
 #include "platform/text_encoding.h"
 #include "support/game_layout.h"
+#ifndef _WIN32
+#include "support/shell_command.h"
+#endif
 
 namespace engine_testing {
 
@@ -51,38 +52,11 @@ class InstallerRun : public testing_support::InstallerProcess {
   platform::ScopedHeadlessWindows windows;
 };
 
+// The pauses between the tries of a copy that keeps failing.
+inline const std::vector<std::uint32_t> kCopyPauses = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
+
 #ifndef _WIN32
 // POSIX only: shell scripts and the host's xdelta3 stand in for the programs.
-
-// PATH for the lifetime of the object.
-class ScopedSearchPath {
- public:
-  explicit ScopedSearchPath(const std::wstring& folder) {
-    if (const char* current = std::getenv("PATH")) previous_ = current;
-    setenv("PATH", platform::NativePath(folder).c_str(), 1);
-  }
-  ~ScopedSearchPath() {
-    if (previous_) {
-      setenv("PATH", previous_->c_str(), 1);
-    } else {
-      unsetenv("PATH");
-    }
-  }
-
- private:
-  std::optional<std::string> previous_;
-};
-
-// A path as one word of a shell command.
-inline std::string ShellWord(const std::wstring& path) {
-  std::string word = "'";
-  for (const char c : platform::NativePath(path)) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
-}
-
-inline void Shell(const std::string& command) {
-  if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) throw std::runtime_error("failed: " + command);
-}
 
 // A shell script that stands in for a program.
 inline void WriteProgram(const std::wstring& path, const std::string& body) {
@@ -93,6 +67,8 @@ inline void WriteProgram(const std::wstring& path, const std::string& body) {
 // Encodes a delta from source to target as a package builder does: on the bytes as they
 // are, never through external decompression, like builds of xdelta3 without that feature.
 inline void EncodeDelta(const std::wstring& source, const std::wstring& target, const std::wstring& delta) {
+  using testing_support::Shell;
+  using testing_support::ShellWord;
   Shell("mkdir -p \"$(dirname " + ShellWord(delta) + ")\"");
   Shell("xdelta3 -e -D -f -s " + ShellWord(source) + " " + ShellWord(target) + " " + ShellWord(delta));
 }

@@ -33,12 +33,6 @@ fs::path Resolved(const fs::path& absolute, boost::system::error_code& error) {
   return fs::canonical(absolute, absolute.root_path(), error);
 }
 
-bool IsWithin(const fs::path& path, const fs::path& folder) {
-  const std::string& text = path.string();
-  const std::string prefix = folder.string() + "/";
-  return text == folder.string() || text.compare(0, prefix.size(), prefix) == 0;
-}
-
 bool PackageFileIsLinkFree(const UpdateFolders& folders, const PatchEntry& entry) {
   const fs::path unpack(platform::NativePath(folders.unpack));
   boost::system::error_code error;
@@ -53,7 +47,7 @@ bool GameFileStaysInGame(const fs::path& gameRoot, const PatchEntry& entry) {
   return LinksOnTheWayAccepted(gameRoot, entry.SrcFile, [&](const fs::path& link) {
     boost::system::error_code error;
     const fs::path target = Resolved(link, error);
-    return !error && IsWithin(target, gameRoot);
+    return !error && platform::IsWithin(platform::WidePath(target.string()), platform::WidePath(gameRoot.string()));
   });
 }
 

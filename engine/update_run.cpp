@@ -23,17 +23,6 @@ namespace {
 
 using EntryStep = bool (*)(HeldFiles&, const UpdateFolders&, const PatchEntry&);
 
-// The package's base name names a folder and files beside the installer, so it must be a
-// plain name: anything else could make the run unpack or delete elsewhere.
-bool IsPlainName(const std::wstring& name) {
-  return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/") == std::wstring::npos;
-}
-
-// Whether path is folder or lies below it.
-bool IsWithin(const std::wstring& path, const std::wstring& folder) {
-  return path == folder || path.rfind(platform::JoinPath(folder, L""), 0) == 0;
-}
-
 class UpdateRun {
  public:
   UpdateRun(CUpdater& updater, const PatchInfo& patch)
@@ -84,10 +73,12 @@ class UpdateRun {
 
   // A failed unpacking (a full disk, a damaged archive) may leave the index but not
   // every file: it counts as an unreadable package, before any game file is touched.
-  // An installer inside the staging folder is refused: emptying that folder would delete
-  // the installer, its package and the unpacked files.
+  // The package's base name names a folder and files beside the installer, so it must be
+  // a plain name: anything else could make the run unpack or delete elsewhere. An
+  // installer inside the staging folder is refused: emptying that folder would delete the
+  // installer, its package and the unpacked files.
   bool Unpack() {
-    if (!IsPlainName(baseName_) || IsWithin(programFolder_, folders_.staging)) return false;
+    if (!platform::IsPlainName(baseName_) || platform::IsWithin(programFolder_, folders_.staging)) return false;
     const ToolResult result = RunArchiver(PackagePath(), programFolder_);
     if (result == ToolResult::Failed) updater_.SetStatusText(LauncherText(L"ParsePatchesIndexError"));
     return result == ToolResult::Succeeded;

@@ -36,8 +36,7 @@ constexpr std::uint64_t kLargestDescribableSize = std::numeric_limits<std::uint3
 
 void CheckVersions(const std::wstring& from, const std::wstring& to) {
   for (const std::wstring& version : {from, to}) {
-    if (version.empty() || version == L"." || version == L".." ||
-        version.find_first_of(L"/\\") != std::wstring::npos) {
+    if (!platform::IsPlainName(version)) {
       Fail(L"\"" + version + L"\" cannot be a version: the package is named after it");
     }
   }

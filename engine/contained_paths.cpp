@@ -1,6 +1,5 @@
 #include "engine/contained_paths.h"
 
-#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <functional>
 #include <string>
@@ -60,7 +59,5 @@ bool EntriesStayInside(const PatchIndex& index, const UpdateFolders& folders) {
   const auto inside = [&](const PatchEntry& entry) {
     return (entry.kind == Deleted || PackageFileIsLinkFree(folders, entry)) && GameFileStaysInGame(gameRoot, entry);
   };
-  return std::all_of(index.AddedFiles.begin(), index.AddedFiles.end(), inside) &&
-         std::all_of(index.DeletedFiles.begin(), index.DeletedFiles.end(), inside) &&
-         std::all_of(index.PatchFiles.begin(), index.PatchFiles.end(), inside);
+  return AllEntries(index, inside);
 }

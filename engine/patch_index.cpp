@@ -87,9 +87,7 @@ bool AllPathsContained(const PatchIndex& index) {
     return IsContainedRelativePath(entry.SrcFile) &&
            (entry.kind != Patched || IsContainedRelativePath(entry.PatchFile));
   };
-  return std::all_of(index.AddedFiles.begin(), index.AddedFiles.end(), contained) &&
-         std::all_of(index.DeletedFiles.begin(), index.DeletedFiles.end(), contained) &&
-         std::all_of(index.PatchFiles.begin(), index.PatchFiles.end(), contained);
+  return AllEntries(index, contained);
 }
 
 }  // namespace
@@ -117,4 +115,15 @@ bool ParsePatchIndex(PatchIndex& index, const std::wstring& path) {
   MoveLauncherConfigLast(index.PatchFiles);
   DropServerList(index.PatchFiles);
   return AllPathsContained(index);
+}
+
+bool AllEntries(const PatchIndex& index, const std::function<bool(const PatchEntry&)>& test) {
+  for (const std::vector<PatchEntry>* list : {&index.AddedFiles, &index.DeletedFiles, &index.PatchFiles}) {
+    if (!std::all_of(list->begin(), list->end(), test)) return false;
+  }
+  return true;
+}
+
+std::size_t EntryCount(const PatchIndex& index) {
+  return index.AddedFiles.size() + index.DeletedFiles.size() + index.PatchFiles.size();
 }

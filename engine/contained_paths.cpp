@@ -36,8 +36,7 @@ bool PackageFileIsLinkFree(const UpdateFolders& folders, const PatchEntry& entry
   const fs::path unpack(platform::NativePath(folders.unpack));
   boost::system::error_code error;
   if (fs::is_symlink(fs::symlink_status(unpack, error))) return false;
-  const std::wstring& relative = entry.kind == Patched ? entry.PatchFile : entry.SrcFile;
-  return LinksOnTheWayAccepted(unpack, relative, [](const fs::path&) { return false; });
+  return LinksOnTheWayAccepted(unpack, PackageFile(entry), [](const fs::path&) { return false; });
 }
 
 // A link inside the game that leads elsewhere in the game is accepted; a dangling one is

@@ -9,9 +9,6 @@
 
 namespace {
 
-const std::wstring kLauncherConfig = L"config\\Launcher.cfg";
-const std::wstring kServerList = L"profile\\ServerList.ini";
-
 std::wstring AttributeText(const pugi::xml_node& node, const char* name) {
   return platform::FromUtf8Lossy(node.attribute(name).value());
 }
@@ -55,12 +52,12 @@ std::vector<PatchEntry>::iterator FindFirst(std::vector<PatchEntry>& entries, co
 }
 
 void MoveLauncherConfigLast(std::vector<PatchEntry>& entries) {
-  const auto found = FindFirst(entries, kLauncherConfig);
+  const auto found = FindFirst(entries, kLauncherConfigFile);
   if (found != entries.end()) std::rotate(found, found + 1, entries.end());
 }
 
 void DropServerList(std::vector<PatchEntry>& entries) {
-  const auto found = FindFirst(entries, kServerList);
+  const auto found = FindFirst(entries, kServerListFile);
   if (found != entries.end()) entries.erase(found);
 }
 

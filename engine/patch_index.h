@@ -26,8 +26,13 @@ struct PatchEntry {
   std::uint32_t DestCrc = 0;
 };
 
+// Index paths with a rule of their own, recognised only as written here.
 // The file that names the installed client version: a package changes it last.
 inline constexpr wchar_t kClientVersionFile[] = L"profile\\Launcher.cfg";
+// The launcher's configuration: the reader moves it to the end of the patched files.
+inline constexpr wchar_t kLauncherConfigFile[] = L"config\\Launcher.cfg";
+// The player's own server list: never patched, so the reader drops it.
+inline constexpr wchar_t kServerListFile[] = L"profile\\ServerList.ini";
 
 struct PatchIndex {
   std::uint32_t TotalSize = 0;

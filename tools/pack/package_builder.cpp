@@ -111,7 +111,7 @@ class FileStager {
       meter.FileDone(newListing_.files.at(path));
     });
     if (serverListChanged_) {
-      warn(L"the new version changes " + std::wstring(kServerListPath) +
+      warn(L"the new version changes " + std::wstring(kServerListFile) +
            L", which the installer never patches: players keep their own; it is left out of the package");
     }
   }
@@ -147,7 +147,7 @@ class FileStager {
       comparison = CompareContent(oldFile, newFile);
       if (comparison->identical) return;
     }
-    if (path == kServerListPath) {
+    if (path == kServerListFile) {
       serverListChanged_ = true;
       return;
     }

@@ -4,8 +4,11 @@
 #include <pugixml.hpp>
 
 #include "config/unsigned_number.h"
+#include "engine/patch_index_xml.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
+
+namespace xml = patch_index_xml;
 
 namespace {
 
@@ -21,17 +24,17 @@ PatchEntry ReadEntry(const pugi::xml_node& patch, EntryKind kind) {
   PatchEntry entry;
   entry.kind = kind;
   if (kind == Patched) {
-    entry.PatchFile = AttributeText(patch, "PatchFile");
-    entry.SrcSize = AttributeNumber(patch, "SrcSize");
-    entry.SrcCrc = AttributeNumber(patch, "SrcCrc");
+    entry.PatchFile = AttributeText(patch, xml::kPatchFile);
+    entry.SrcSize = AttributeNumber(patch, xml::kSrcSize);
+    entry.SrcCrc = AttributeNumber(patch, xml::kSrcCrc);
     // One number without the other describes no file: the entry is read as without both.
-    entry.HasDest = patch.attribute("DestSize") && patch.attribute("DestCrc");
+    entry.HasDest = patch.attribute(xml::kDestSize) && patch.attribute(xml::kDestCrc);
     if (entry.HasDest) {
-      entry.DestSize = AttributeNumber(patch, "DestSize");
-      entry.DestCrc = AttributeNumber(patch, "DestCrc");
+      entry.DestSize = AttributeNumber(patch, xml::kDestSize);
+      entry.DestCrc = AttributeNumber(patch, xml::kDestCrc);
     }
   }
-  entry.SrcFile = AttributeText(patch, "SrcFile");
+  entry.SrcFile = AttributeText(patch, xml::kSrcFile);
   return entry;
 }
 
@@ -40,7 +43,7 @@ bool ReadList(const pugi::xml_node& patches, const char* listName, EntryKind kin
               std::vector<PatchEntry>& entries) {
   const pugi::xml_node list = patches.child(listName);
   if (!list) return false;
-  for (pugi::xml_node patch = list.child("Patch"); patch; patch = patch.next_sibling("Patch")) {
+  for (pugi::xml_node patch = list.child(xml::kPatch); patch; patch = patch.next_sibling(xml::kPatch)) {
     entries.push_back(ReadEntry(patch, kind));
   }
   return true;
@@ -100,13 +103,13 @@ bool ParsePatchIndex(PatchIndex& index, const std::wstring& path) {
 
   pugi::xml_document document;
   if (!document.load_file(platform::NativePath(path).c_str())) return false;
-  const pugi::xml_node patches = document.child("Root").child("Patches");
+  const pugi::xml_node patches = document.child(xml::kRoot).child(xml::kPatches);
   if (!patches) return false;
-  index.TotalSize = AttributeNumber(patches, "TotalSize");
+  index.TotalSize = AttributeNumber(patches, xml::kTotalSize);
 
-  if (!ReadList(patches, "AddedFiles", Added, index.AddedFiles) ||
-      !ReadList(patches, "DeletedFiles", Deleted, index.DeletedFiles) ||
-      !ReadList(patches, "PatchFiles", Patched, index.PatchFiles)) {
+  if (!ReadList(patches, xml::kAddedFiles, Added, index.AddedFiles) ||
+      !ReadList(patches, xml::kDeletedFiles, Deleted, index.DeletedFiles) ||
+      !ReadList(patches, xml::kPatchFiles, Patched, index.PatchFiles)) {
     return false;
   }
   MoveLauncherConfigLast(index.PatchFiles);

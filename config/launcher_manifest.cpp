@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 #include "config/launcher_manifest_xml.h"
-#include "config/unsigned_number.h"
+#include "config/xml_attributes.h"
 #include "engine/file_utils.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
@@ -16,10 +16,6 @@ namespace {
 // than kept under a mangled name.
 std::wstring VersionAttribute(const pugi::xml_node& patch, const char* name) {
   return platform::FromUtf8(patch.attribute(name).value()).value_or(std::wstring());
-}
-
-std::uint32_t NumberAttribute(const pugi::xml_node& patch, const char* name) {
-  return ParseUnsignedDecimal(platform::FromUtf8Lossy(patch.attribute(name).value()));
 }
 
 PatchInfo ReadVersions(const pugi::xml_node& patch) {
@@ -43,8 +39,8 @@ void ReadLauncherPatches(const pugi::xml_node& launcher, std::vector<PatchInfo>&
 void ReadClientPatches(const pugi::xml_node& client, std::vector<PatchInfo>& patches) {
   for (const pugi::xml_node& patch : client.children(xml::kPatch)) {
     PatchInfo info = ReadVersions(patch);
-    info.Size = NumberAttribute(patch, xml::kSize);
-    info.Crc = NumberAttribute(patch, xml::kCrc);
+    info.Size = AttributeNumber(patch, xml::kSize);
+    info.Crc = AttributeNumber(patch, xml::kCrc);
     if (HasVersions(info)) patches.push_back(std::move(info));
   }
 }

@@ -3,22 +3,13 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
-#include "config/unsigned_number.h"
+#include "config/xml_attributes.h"
 #include "engine/patch_index_xml.h"
 #include "platform/path.h"
-#include "platform/text_encoding.h"
 
 namespace xml = patch_index_xml;
 
 namespace {
-
-std::wstring AttributeText(const pugi::xml_node& node, const char* name) {
-  return platform::FromUtf8Lossy(node.attribute(name).value());
-}
-
-std::uint32_t AttributeNumber(const pugi::xml_node& node, const char* name) {
-  return ParseUnsignedDecimal(AttributeText(node, name));
-}
 
 PatchEntry ReadEntry(const pugi::xml_node& patch, EntryKind kind) {
   PatchEntry entry;

@@ -9,6 +9,7 @@
 #include "pack_error.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
+#include "xml_output.h"
 
 namespace xml = launcher_manifest_xml;
 
@@ -21,9 +22,7 @@ pugi::xml_document LoadOrCreate(const std::string& path) {
   pugi::xml_document document;
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version").set_value("1.0");
-    declaration.append_attribute("encoding").set_value("utf-8");
+    AppendXmlDeclaration(document);
     document.append_child(xml::kRoot);
     return document;
   }
@@ -73,7 +72,7 @@ ManifestUpdate::ManifestUpdate(const std::wstring& manifestPath, const PatchInfo
   entry.attribute(xml::kSize).set_value(patch.Size);
   entry.attribute(xml::kCrc).set_value(patch.Crc);
 
-  if (!document.save_file(pendingPath_.c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
+  if (!SaveXml(document, pendingPath_)) {
     std::remove(pendingPath_.c_str());
     throw PackError("cannot write \"" + pendingPath_ + "\"");
   }

@@ -6,6 +6,7 @@
 #include "pack_error.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
+#include "xml_output.h"
 
 namespace xml = patch_index_xml;
 
@@ -24,9 +25,7 @@ void AppendFileList(pugi::xml_node patches, const char* listName, const std::vec
 
 void WritePackageIndex(const PackageIndex& index, const std::wstring& path) {
   pugi::xml_document document;
-  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-  declaration.append_attribute("version").set_value("1.0");
-  declaration.append_attribute("encoding").set_value("utf-8");
+  AppendXmlDeclaration(document);
 
   pugi::xml_node patches = document.append_child(xml::kRoot).append_child(xml::kPatches);
   patches.append_attribute(xml::kTotalSize).set_value(index.totalSize);
@@ -42,7 +41,7 @@ void WritePackageIndex(const PackageIndex& index, const std::wstring& path) {
     patch.append_attribute(xml::kDestSize).set_value(file.destSize);
     patch.append_attribute(xml::kDestCrc).set_value(file.destCrc);
   }
-  if (!document.save_file(platform::NativePath(path).c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
+  if (!SaveXml(document, platform::NativePath(path))) {
     throw PackError("cannot write \"" + platform::NativePath(path) + "\"");
   }
 }

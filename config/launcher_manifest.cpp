@@ -2,10 +2,13 @@
 
 #include <pugixml.hpp>
 
-#include "config/unsigned_number.h"
+#include "config/launcher_manifest_xml.h"
+#include "config/xml_attributes.h"
 #include "engine/file_utils.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
+
+namespace xml = launcher_manifest_xml;
 
 namespace {
 
@@ -15,14 +18,10 @@ std::wstring VersionAttribute(const pugi::xml_node& patch, const char* name) {
   return platform::FromUtf8(patch.attribute(name).value()).value_or(std::wstring());
 }
 
-std::uint32_t NumberAttribute(const pugi::xml_node& patch, const char* name) {
-  return ParseUnsignedDecimal(platform::FromUtf8Lossy(patch.attribute(name).value()));
-}
-
 PatchInfo ReadVersions(const pugi::xml_node& patch) {
   PatchInfo info;
-  info.srcVersion = VersionAttribute(patch, "srcVersion");
-  info.destVersion = VersionAttribute(patch, "destVersion");
+  info.srcVersion = VersionAttribute(patch, xml::kSrcVersion);
+  info.destVersion = VersionAttribute(patch, xml::kDestVersion);
   return info;
 }
 
@@ -31,17 +30,17 @@ bool HasVersions(const PatchInfo& info) {
 }
 
 void ReadLauncherPatches(const pugi::xml_node& launcher, std::vector<PatchInfo>& patches) {
-  for (const pugi::xml_node& patch : launcher.children("patch")) {
+  for (const pugi::xml_node& patch : launcher.children(xml::kPatch)) {
     PatchInfo info = ReadVersions(patch);
     if (HasVersions(info)) patches.push_back(std::move(info));
   }
 }
 
 void ReadClientPatches(const pugi::xml_node& client, std::vector<PatchInfo>& patches) {
-  for (const pugi::xml_node& patch : client.children("patch")) {
+  for (const pugi::xml_node& patch : client.children(xml::kPatch)) {
     PatchInfo info = ReadVersions(patch);
-    info.Size = NumberAttribute(patch, "Size");
-    info.Crc = NumberAttribute(patch, "Crc");
+    info.Size = AttributeNumber(patch, xml::kSize);
+    info.Crc = AttributeNumber(patch, xml::kCrc);
     if (HasVersions(info)) patches.push_back(std::move(info));
   }
 }
@@ -62,12 +61,12 @@ bool LoadManifest(const std::wstring& path) {
   if (IsFolder(path)) return false;
   pugi::xml_document document;
   if (!document.load_file(platform::ToFsPath(path).c_str())) return false;
-  const pugi::xml_node root = document.child("root");
+  const pugi::xml_node root = document.child(xml::kRoot);
   if (!root) return false;
-  const pugi::xml_node launcher = root.child("launcher");
+  const pugi::xml_node launcher = root.child(xml::kLauncher);
   if (!launcher) return false;
   ReadLauncherPatches(launcher, manifest.launcherPatches);
-  const pugi::xml_node client = root.child("client");
+  const pugi::xml_node client = root.child(xml::kClient);
   if (!client) return false;
   ReadClientPatches(client, manifest.clientPatches);
   return true;

@@ -1,6 +1,5 @@
 #include "engine/contained_paths.h"
 
-#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <functional>
 #include <string>
@@ -35,18 +34,11 @@ fs::path Resolved(const fs::path& absolute, boost::system::error_code& error) {
   return resolved.make_preferred();
 }
 
-bool IsWithin(const fs::path& path, const fs::path& folder) {
-  const fs::path::string_type& text = path.native();
-  const fs::path::string_type prefix = folder.native() + fs::path::preferred_separator;
-  return text == folder.native() || text.compare(0, prefix.size(), prefix) == 0;
-}
-
 bool PackageFileIsLinkFree(const UpdateFolders& folders, const PatchEntry& entry) {
   const fs::path unpack = platform::ToFsPath(folders.unpack);
   boost::system::error_code error;
   if (fs::is_symlink(fs::symlink_status(unpack, error))) return false;
-  const std::wstring& relative = entry.kind == Patched ? entry.PatchFile : entry.SrcFile;
-  return LinksOnTheWayAccepted(unpack, relative, [](const fs::path&) { return false; });
+  return LinksOnTheWayAccepted(unpack, PackageFile(entry), [](const fs::path&) { return false; });
 }
 
 // A link inside the game that leads elsewhere in the game is accepted; a dangling one is
@@ -55,7 +47,7 @@ bool GameFileStaysInGame(const fs::path& gameRoot, const PatchEntry& entry) {
   return LinksOnTheWayAccepted(gameRoot, entry.SrcFile, [&](const fs::path& link) {
     boost::system::error_code error;
     const fs::path target = Resolved(link, error);
-    return !error && IsWithin(target, gameRoot);
+    return !error && platform::IsWithin(platform::FromFsPath(target), platform::FromFsPath(gameRoot));
   });
 }
 
@@ -68,7 +60,5 @@ bool EntriesStayInside(const PatchIndex& index, const UpdateFolders& folders) {
   const auto inside = [&](const PatchEntry& entry) {
     return (entry.kind == Deleted || PackageFileIsLinkFree(folders, entry)) && GameFileStaysInGame(gameRoot, entry);
   };
-  return std::all_of(index.AddedFiles.begin(), index.AddedFiles.end(), inside) &&
-         std::all_of(index.DeletedFiles.begin(), index.DeletedFiles.end(), inside) &&
-         std::all_of(index.PatchFiles.begin(), index.PatchFiles.end(), inside);
+  return AllEntries(index, inside);
 }

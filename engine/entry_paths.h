@@ -10,7 +10,9 @@ struct UpdateFolders {
   std::wstring staging;   // where the delta tool writes rebuilt files
 };
 
-// The file an entry brings: the added file itself, or the delta of a patched one.
+// The file an entry brings, as the index names it: the added file itself, or the delta of
+// a patched one.
+const std::wstring& PackageFile(const PatchEntry& entry);
 std::wstring PackageFilePath(const UpdateFolders& folders, const PatchEntry& entry);
 std::wstring GameFilePath(const UpdateFolders& folders, const PatchEntry& entry);
 std::wstring StagingFilePath(const UpdateFolders& folders, const PatchEntry& entry);

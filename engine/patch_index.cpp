@@ -3,38 +3,29 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
-#include "config/unsigned_number.h"
+#include "config/xml_attributes.h"
+#include "engine/patch_index_xml.h"
 #include "platform/path.h"
-#include "platform/text_encoding.h"
+
+namespace xml = patch_index_xml;
 
 namespace {
-
-const std::wstring kLauncherConfig = L"config\\Launcher.cfg";
-const std::wstring kServerList = L"profile\\ServerList.ini";
-
-std::wstring AttributeText(const pugi::xml_node& node, const char* name) {
-  return platform::FromUtf8Lossy(node.attribute(name).value());
-}
-
-std::uint32_t AttributeNumber(const pugi::xml_node& node, const char* name) {
-  return ParseUnsignedDecimal(AttributeText(node, name));
-}
 
 PatchEntry ReadEntry(const pugi::xml_node& patch, EntryKind kind) {
   PatchEntry entry;
   entry.kind = kind;
   if (kind == Patched) {
-    entry.PatchFile = AttributeText(patch, "PatchFile");
-    entry.SrcSize = AttributeNumber(patch, "SrcSize");
-    entry.SrcCrc = AttributeNumber(patch, "SrcCrc");
+    entry.PatchFile = AttributeText(patch, xml::kPatchFile);
+    entry.SrcSize = AttributeNumber(patch, xml::kSrcSize);
+    entry.SrcCrc = AttributeNumber(patch, xml::kSrcCrc);
     // One number without the other describes no file: the entry is read as without both.
-    entry.HasDest = patch.attribute("DestSize") && patch.attribute("DestCrc");
+    entry.HasDest = patch.attribute(xml::kDestSize) && patch.attribute(xml::kDestCrc);
     if (entry.HasDest) {
-      entry.DestSize = AttributeNumber(patch, "DestSize");
-      entry.DestCrc = AttributeNumber(patch, "DestCrc");
+      entry.DestSize = AttributeNumber(patch, xml::kDestSize);
+      entry.DestCrc = AttributeNumber(patch, xml::kDestCrc);
     }
   }
-  entry.SrcFile = AttributeText(patch, "SrcFile");
+  entry.SrcFile = AttributeText(patch, xml::kSrcFile);
   return entry;
 }
 
@@ -43,7 +34,7 @@ bool ReadList(const pugi::xml_node& patches, const char* listName, EntryKind kin
               std::vector<PatchEntry>& entries) {
   const pugi::xml_node list = patches.child(listName);
   if (!list) return false;
-  for (pugi::xml_node patch = list.child("Patch"); patch; patch = patch.next_sibling("Patch")) {
+  for (pugi::xml_node patch = list.child(xml::kPatch); patch; patch = patch.next_sibling(xml::kPatch)) {
     entries.push_back(ReadEntry(patch, kind));
   }
   return true;
@@ -55,12 +46,12 @@ std::vector<PatchEntry>::iterator FindFirst(std::vector<PatchEntry>& entries, co
 }
 
 void MoveLauncherConfigLast(std::vector<PatchEntry>& entries) {
-  const auto found = FindFirst(entries, kLauncherConfig);
+  const auto found = FindFirst(entries, kLauncherConfigFile);
   if (found != entries.end()) std::rotate(found, found + 1, entries.end());
 }
 
 void DropServerList(std::vector<PatchEntry>& entries) {
-  const auto found = FindFirst(entries, kServerList);
+  const auto found = FindFirst(entries, kServerListFile);
   if (found != entries.end()) entries.erase(found);
 }
 
@@ -87,9 +78,7 @@ bool AllPathsContained(const PatchIndex& index) {
     return IsContainedRelativePath(entry.SrcFile) &&
            (entry.kind != Patched || IsContainedRelativePath(entry.PatchFile));
   };
-  return std::all_of(index.AddedFiles.begin(), index.AddedFiles.end(), contained) &&
-         std::all_of(index.DeletedFiles.begin(), index.DeletedFiles.end(), contained) &&
-         std::all_of(index.PatchFiles.begin(), index.PatchFiles.end(), contained);
+  return AllEntries(index, contained);
 }
 
 }  // namespace
@@ -105,16 +94,27 @@ bool ParsePatchIndex(PatchIndex& index, const std::wstring& path) {
 
   pugi::xml_document document;
   if (!document.load_file(platform::ToFsPath(path).c_str())) return false;
-  const pugi::xml_node patches = document.child("Root").child("Patches");
+  const pugi::xml_node patches = document.child(xml::kRoot).child(xml::kPatches);
   if (!patches) return false;
-  index.TotalSize = AttributeNumber(patches, "TotalSize");
+  index.TotalSize = AttributeNumber(patches, xml::kTotalSize);
 
-  if (!ReadList(patches, "AddedFiles", Added, index.AddedFiles) ||
-      !ReadList(patches, "DeletedFiles", Deleted, index.DeletedFiles) ||
-      !ReadList(patches, "PatchFiles", Patched, index.PatchFiles)) {
+  if (!ReadList(patches, xml::kAddedFiles, Added, index.AddedFiles) ||
+      !ReadList(patches, xml::kDeletedFiles, Deleted, index.DeletedFiles) ||
+      !ReadList(patches, xml::kPatchFiles, Patched, index.PatchFiles)) {
     return false;
   }
   MoveLauncherConfigLast(index.PatchFiles);
   DropServerList(index.PatchFiles);
   return AllPathsContained(index);
+}
+
+bool AllEntries(const PatchIndex& index, const std::function<bool(const PatchEntry&)>& test) {
+  for (const std::vector<PatchEntry>* list : {&index.AddedFiles, &index.DeletedFiles, &index.PatchFiles}) {
+    if (!std::all_of(list->begin(), list->end(), test)) return false;
+  }
+  return true;
+}
+
+std::size_t EntryCount(const PatchIndex& index) {
+  return index.AddedFiles.size() + index.DeletedFiles.size() + index.PatchFiles.size();
 }

@@ -2,7 +2,6 @@
 // clean up; every step reported through the updater's progress record.
 #include <atomic>
 #include <optional>
-#include <vector>
 
 #include "config/patch_info.h"
 #include "config/text_sets.h"
@@ -22,16 +21,23 @@
 namespace {
 
 using EntryStep = bool (*)(HeldFiles&, const UpdateFolders&, const PatchEntry&);
+using LoggedPath = std::wstring (*)(const UpdateFolders&, const PatchEntry&);
 
-// The package's base name names a folder and files beside the installer, so it must be a
-// plain name: anything else could make the run unpack or delete elsewhere.
-bool IsPlainName(const std::wstring& name) {
-  return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/") == std::wstring::npos;
-}
+// What the run does with an entry of one kind.
+struct KindSteps {
+  EntryStep check;
+  EntryStep apply;
+  const wchar_t* logKey;
+  LoggedPath logged;  // the path its log line shows
+};
 
-// Whether path is folder or lies below it.
-bool IsWithin(const std::wstring& path, const std::wstring& folder) {
-  return path == folder || path.rfind(platform::JoinPath(folder, L""), 0) == 0;
+constexpr KindSteps kAddedSteps{CheckAddedEntry, ApplyAddedEntry, L"Installing_Added", GameFilePath};
+constexpr KindSteps kDeletedSteps{CheckDeletedEntry, ApplyDeletedEntry, L"Installing_Deleted", GameFilePath};
+constexpr KindSteps kPatchedSteps{CheckPatchedEntry, ApplyPatchedEntry, L"Installing_PatchFile", StagingFilePath};
+
+const KindSteps& StepsFor(EntryKind kind) {
+  if (kind == Added) return kAddedSteps;
+  return kind == Deleted ? kDeletedSteps : kPatchedSteps;
 }
 
 class UpdateRun {
@@ -87,18 +93,19 @@ class UpdateRun {
 
   // A failed unpacking (a full disk, a damaged archive) may leave the index but not
   // every file: it counts as an unreadable package, before any game file is touched.
-  // An installer inside the staging folder is refused: emptying that folder would delete
-  // the installer, its package and the unpacked files.
+  // The package's base name names a folder and files beside the installer, so it must be
+  // a plain name: anything else could make the run unpack or delete elsewhere. An
+  // installer inside the staging folder is refused: emptying that folder would delete the
+  // installer, its package and the unpacked files.
   bool Unpack() {
-    if (!IsPlainName(baseName_) || IsWithin(programFolder_, folders_.staging)) return false;
+    if (!platform::IsPlainName(baseName_) || platform::IsWithin(programFolder_, folders_.staging)) return false;
     const ToolResult result = RunArchiver(PackagePath(), programFolder_);
     if (result == ToolResult::Failed) updater_.SetStatusText(LauncherText(L"ParsePatchesIndexError"));
     return result == ToolResult::Succeeded;
   }
 
   void SetTotals() {
-    const auto total = static_cast<std::uint32_t>(index_.AddedFiles.size() + index_.DeletedFiles.size() +
-                                                  index_.PatchFiles.size());
+    const auto total = static_cast<std::uint32_t>(EntryCount(index_));
     updater_.checkedCount.store(0, std::memory_order_relaxed);
     updater_.checkTotal.store(total, std::memory_order_relaxed);
     updater_.updatedCount.store(0, std::memory_order_relaxed);
@@ -106,38 +113,30 @@ class UpdateRun {
   }
 
   bool CheckAll() {
-    return CheckEach(index_.AddedFiles, CheckAddedEntry) && CheckEach(index_.DeletedFiles, CheckDeletedEntry) &&
-           CheckEach(index_.PatchFiles, CheckPatchedEntry);
+    return AllEntries(index_, [this](const PatchEntry& entry) { return CheckOne(entry); });
   }
 
-  bool CheckEach(const std::vector<PatchEntry>& entries, EntryStep check) {
-    for (const PatchEntry& entry : entries) {
-      if (!check(held_, folders_, entry)) return false;
-      updater_.checkedCount.fetch_add(1, std::memory_order_relaxed);
-    }
+  bool CheckOne(const PatchEntry& entry) {
+    if (!StepsFor(entry.kind).check(held_, folders_, entry)) return false;
+    updater_.checkedCount.fetch_add(1, std::memory_order_relaxed);
     return true;
   }
 
   bool ApplyAll() {
-    return ApplyEach(index_.AddedFiles, ApplyAddedEntry, L"Installing_Added", GameFilePath) &&
-           ApplyEach(index_.DeletedFiles, ApplyDeletedEntry, L"Installing_Deleted", GameFilePath) &&
-           ApplyEach(index_.PatchFiles, ApplyPatchedEntry, L"Installing_PatchFile", StagingFilePath);
+    return AllEntries(index_, [this](const PatchEntry& entry) { return ApplyOne(entry); });
   }
 
-  using LoggedPath = std::wstring (*)(const UpdateFolders&, const PatchEntry&);
-
-  bool ApplyEach(const std::vector<PatchEntry>& entries, EntryStep apply, const wchar_t* logKey, LoggedPath logged) {
-    for (const PatchEntry& entry : entries) {
-      // The new version is named only once every earlier change is on the disk: a power
-      // cut must not leave it named while a replaced file is lost, as a later run could
-      // then not finish the update.
-      if (entry.SrcFile == kClientVersionFile) changedFolders_.MakeDurable();
-      if (!apply(held_, folders_, entry)) return false;
-      // Also what an interrupted earlier run changed and this one finds done.
-      changedFolders_.RecordChangeOf(GameFilePath(folders_, entry));
-      updater_.updatedCount.fetch_add(1, std::memory_order_relaxed);
-      updater_.AddLogLine(QuarnelText(logKey) + logged(folders_, entry));
-    }
+  bool ApplyOne(const PatchEntry& entry) {
+    const KindSteps& steps = StepsFor(entry.kind);
+    // The new version is named only once every earlier change is on the disk: a power
+    // cut must not leave it named while a replaced file is lost, as a later run could
+    // then not finish the update.
+    if (entry.SrcFile == kClientVersionFile) changedFolders_.MakeDurable();
+    if (!steps.apply(held_, folders_, entry)) return false;
+    // Also what an interrupted earlier run changed and this one finds done.
+    changedFolders_.RecordChangeOf(GameFilePath(folders_, entry));
+    updater_.updatedCount.fetch_add(1, std::memory_order_relaxed);
+    updater_.AddLogLine(QuarnelText(steps.logKey) + steps.logged(folders_, entry));
     return true;
   }
 

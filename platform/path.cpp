@@ -10,6 +10,14 @@ std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
   return folder + kPathSeparator + name;
 }
 
+bool IsWithin(const std::wstring& path, const std::wstring& folder) {
+  return path == folder || path.starts_with(JoinPath(folder, L""));
+}
+
+bool IsPlainName(const std::wstring& name) {
+  return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/") == std::wstring::npos;
+}
+
 std::wstring WithNativeSeparators(const std::wstring& path) {
   std::wstring native = path;
   std::replace(native.begin(), native.end(), L'\\', kPathSeparator);

@@ -21,6 +21,13 @@ inline constexpr std::wstring_view kPathSeparators = L"/";
 // folder + separator + name.
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
 
+// Whether path is folder or lies below it; both in the same form, as JoinPath builds them.
+bool IsWithin(const std::wstring& path, const std::wstring& folder);
+
+// A name that JoinPath keeps one level inside the folder whichever system the name came
+// from: not empty, not "." or "..", and with neither '/' nor '\'.
+bool IsPlainName(const std::wstring& name);
+
 // An index path (with '\' separators) in native form, still wide, to be joined to a folder.
 std::wstring WithNativeSeparators(const std::wstring& path);
 

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <pugixml.hpp>
 #include <random>
+#include <utility>
 
+#include "config/launcher_manifest.h"
 #include "engine/crc32.h"
 #include "engine/file_utils.h"
+#include "engine/patch_index.h"
 #include "pack_error.h"
 #include "platform/path.h"
 #include "platform/system.h"
@@ -36,38 +38,34 @@ std::string RandomBytes(std::size_t length, unsigned seed) {
   return bytes;
 }
 
-struct IndexEntry {
-  std::string patchFile, srcFile;
-  std::uint32_t srcSize = 0, srcCrc = 0;
-  std::optional<std::uint32_t> destSize, destCrc;
-  bool operator==(const IndexEntry&) const = default;
-};
-
-struct ReadIndex {
-  std::vector<std::string> added, deleted;
-  std::vector<IndexEntry> patched;
-};
-
-ReadIndex ReadPackageIndex(const std::wstring& path) {
-  pugi::xml_document document;
-  EXPECT_TRUE(document.load_file(platform::NativePath(path).c_str()));
-  const pugi::xml_node patches = document.child("Root").child("Patches");
-  ReadIndex index;
-  for (pugi::xml_node patch : patches.child("AddedFiles").children("Patch")) {
-    index.added.push_back(patch.attribute("SrcFile").value());
-  }
-  for (pugi::xml_node patch : patches.child("DeletedFiles").children("Patch")) {
-    index.deleted.push_back(patch.attribute("SrcFile").value());
-  }
-  const auto number = [](const pugi::xml_attribute& attribute) {
-    return attribute ? std::optional<std::uint32_t>(attribute.as_uint()) : std::nullopt;
-  };
-  for (pugi::xml_node patch : patches.child("PatchFiles").children("Patch")) {
-    index.patched.push_back({patch.attribute("PatchFile").value(), patch.attribute("SrcFile").value(),
-                             patch.attribute("SrcSize").as_uint(), patch.attribute("SrcCrc").as_uint(),
-                             number(patch.attribute("DestSize")), number(patch.attribute("DestCrc"))});
-  }
+// The package's index as the installer reads it.
+PatchIndex ReadPackageIndex(const std::wstring& top) {
+  PatchIndex index;
+  EXPECT_TRUE(ParsePatchIndex(index, platform::JoinPath(top, L"1.0-1.1.xml")));
   return index;
+}
+
+std::vector<std::wstring> SrcFiles(const std::vector<PatchEntry>& entries) {
+  std::vector<std::wstring> paths;
+  for (const PatchEntry& entry : entries) paths.push_back(entry.SrcFile);
+  return paths;
+}
+
+// The manifest as the installer reads it; the installer's own copy is left empty, as it was.
+LauncherManifest ReadManifest(const std::wstring& path) {
+  EXPECT_TRUE(LoadManifest(path));
+  return std::exchange(LauncherManifest::Instance(), LauncherManifest());
+}
+
+// Every file under folder, relative to it.
+std::vector<std::string> FilesUnder(const std::wstring& folder) {
+  const fs::path root(platform::NativePath(folder));
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(root).string());
+  }
+  std::ranges::sort(files);
+  return files;
 }
 
 class PackageBuilderTest : public testing::Test {
@@ -141,26 +139,29 @@ TEST_F(PackageBuilderTest, PackageAddsDeletesAndRebuildsExactlyTheChangedFiles) 
   EXPECT_TRUE(warnings_.empty());
 
   const std::wstring top = Unpack(summary);
-  const ReadIndex index = ReadPackageIndex(platform::JoinPath(top, L"1.0-1.1.xml"));
-  EXPECT_EQ(index.added, std::vector<std::string>{"textures\\天空\\云.dds"});
+  const PatchIndex index = ReadPackageIndex(top);
+  EXPECT_EQ(SrcFiles(index.AddedFiles), std::vector<std::wstring>{L"textures\\天空\\云.dds"});
   EXPECT_EQ(ReadFile(platform::JoinPath(top, L"textures/天空/云.dds")), "clouds");
-  EXPECT_EQ(index.deleted, std::vector<std::string>{"textures\\sky.dds"});
-  ASSERT_EQ(index.patched.size(), 5u);
-  for (const IndexEntry& entry : index.patched) {
-    const std::wstring game = *platform::FromUtf8(entry.srcFile);
-    EXPECT_EQ(entry.patchFile, "deltas\\" + entry.srcFile + ".xd3");
-    EXPECT_EQ(entry.srcSize, FileLength(Old(game)));
-    EXPECT_EQ(entry.srcCrc, FileCrc32(Old(game)));
-    EXPECT_EQ(entry.destSize, FileLength(New(game))) << entry.srcFile;
-    EXPECT_EQ(entry.destCrc, FileCrc32(New(game))) << entry.srcFile;
-    EXPECT_EQ(Decoded(Old(game), platform::JoinPath(top, platform::WithNativeSeparators(*platform::FromUtf8(entry.patchFile)))), ReadFile(New(game)))
-        << entry.srcFile;
+  EXPECT_EQ(SrcFiles(index.DeletedFiles), std::vector<std::wstring>{L"textures\\sky.dds"});
+  ASSERT_EQ(index.PatchFiles.size(), 5u);
+  for (const PatchEntry& entry : index.PatchFiles) {
+    const std::wstring& game = entry.SrcFile;
+    EXPECT_EQ(entry.PatchFile, L"deltas\\" + game + L".xd3");
+    EXPECT_EQ(entry.SrcSize, FileLength(Old(game)));
+    EXPECT_EQ(entry.SrcCrc, FileCrc32(Old(game)));
+    EXPECT_TRUE(entry.HasDest) << game;
+    EXPECT_EQ(entry.DestSize, FileLength(New(game))) << game;
+    EXPECT_EQ(entry.DestCrc, FileCrc32(New(game))) << game;
+    EXPECT_EQ(Decoded(Old(game), platform::JoinPath(top, platform::WithNativeSeparators(entry.PatchFile))),
+              ReadFile(New(game)))
+        << game;
   }
-  EXPECT_EQ(index.patched[0].srcFile, "config\\Launcher.cfg");
-  EXPECT_EQ(index.patched[2].srcFile, "data\\maps\\forest.bin");
-  EXPECT_EQ(index.patched[3].srcFile, "zz.dat");
-  // The file naming the version is switched last, so an interrupted update can be resumed.
-  EXPECT_EQ(index.patched[4].srcFile, "profile\\Launcher.cfg");
+  // Path order, but for the file naming the version, which the package switches after every
+  // other file it orders, so an interrupted update can be resumed. The installer's reader
+  // then moves the launcher configuration to the very end.
+  EXPECT_EQ(SrcFiles(index.PatchFiles),
+            (std::vector<std::wstring>{L"data\\equal-length.txt", L"data\\maps\\forest.bin", L"zz.dat",
+                                       L"profile\\Launcher.cfg", L"config\\Launcher.cfg"}));
 
   EXPECT_EQ(summary.patch.Size, FileLength(summary.packagePath));
   EXPECT_EQ(summary.patch.Crc, FileCrc32(summary.packagePath));
@@ -191,19 +192,20 @@ TEST_F(PackageBuilderTest, ManifestKeepsItsOtherEntriesAndGetsThePackageFigures)
   EXPECT_EQ(again.patch.Crc, summary.patch.Crc);
   EXPECT_EQ(ReadFile(temp_ / L"out\\index.xml"), manifestBytes);
 
-  pugi::xml_document manifest;
-  ASSERT_TRUE(manifest.load_file(platform::NativePath(temp_ / L"out\\index.xml").c_str(),
-                                 pugi::parse_default | pugi::parse_comments));
-  EXPECT_STREQ(manifest.first_child().value(), " published by the launcher team ");
-  const pugi::xml_node root = manifest.child("root");
-  EXPECT_STREQ(root.child("launcher").child("patch").attribute("destVersion").value(), "2.1");
-  const pugi::xml_node earlier = root.child("client").child("patch");
-  EXPECT_EQ(earlier.attribute("Size").as_uint(), 77u);
-  const pugi::xml_node updated = earlier.next_sibling("patch");
-  EXPECT_EQ(updated.attribute("Size").as_uint(), summary.patch.Size);
-  EXPECT_EQ(updated.attribute("Crc").as_uint(), summary.patch.Crc);
-  EXPECT_STREQ(updated.attribute("Note").value(), "kept");
-  EXPECT_FALSE(updated.next_sibling("patch"));
+  // What the installer does not read stays as the publisher wrote it.
+  EXPECT_NE(manifestBytes.find("<!-- published by the launcher team -->"), std::string::npos) << manifestBytes;
+  EXPECT_NE(manifestBytes.find("Note=\"kept\""), std::string::npos) << manifestBytes;
+
+  const LauncherManifest manifest = ReadManifest(temp_ / L"out\\index.xml");
+  ASSERT_EQ(manifest.launcherPatches.size(), 1u);
+  EXPECT_EQ(manifest.launcherPatches[0].destVersion, L"2.1");
+  // Updated in place: no entry appended.
+  ASSERT_EQ(manifest.clientPatches.size(), 2u);
+  EXPECT_EQ(manifest.clientPatches[0].Size, 77u);
+  const PatchInfo& updated = manifest.clientPatches[1];
+  EXPECT_EQ(updated.destVersion, L"1.1");
+  EXPECT_EQ(updated.Size, summary.patch.Size);
+  EXPECT_EQ(updated.Crc, summary.patch.Crc);
 }
 
 TEST_F(PackageBuilderTest, WarnsAboutWhatThePackageCannotCarry) {
@@ -219,9 +221,12 @@ TEST_F(PackageBuilderTest, WarnsAboutWhatThePackageCannotCarry) {
   EXPECT_TRUE(Warned(L"profile\\ServerList.ini, which the installer never patches"));
   EXPECT_TRUE(Warned(L"back\\slash.txt"));
   EXPECT_TRUE(Warned(L"latin1-"));
-  const ReadIndex index = ReadPackageIndex(platform::JoinPath(Unpack(summary), L"1.0-1.1.xml"));
-  EXPECT_EQ(index.added, std::vector<std::string>{"readme.txt"});
-  EXPECT_TRUE(index.patched.empty());
+  const std::wstring top = Unpack(summary);
+  const PatchIndex index = ReadPackageIndex(top);
+  EXPECT_EQ(SrcFiles(index.AddedFiles), std::vector<std::wstring>{L"readme.txt"});
+  EXPECT_TRUE(index.PatchFiles.empty());
+  // The installer's reader drops a server list by itself: the package must not carry one.
+  EXPECT_EQ(FilesUnder(top), (std::vector<std::string>{"1.0-1.1.xml", "readme.txt"}));
 }
 
 // Added and deleted files are applied before any patch: the version would change first.
@@ -242,11 +247,11 @@ TEST_F(PackageBuilderTest, DeltasMoveAsideForAnAddedFolderOfTheSameName) {
   WriteFile(New(L"a.txt"), "two");
   WriteFile(New(L"Deltas\\readme.txt"), "a game folder of that name");
 
-  const ReadIndex index = ReadPackageIndex(platform::JoinPath(Unpack(Pack(Request())), L"1.0-1.1.xml"));
+  const PatchIndex index = ReadPackageIndex(Unpack(Pack(Request())));
 
-  ASSERT_EQ(index.patched.size(), 1u);
-  EXPECT_EQ(index.patched[0].patchFile, "deltas-1\\a.txt.xd3");
-  EXPECT_EQ(index.added, std::vector<std::string>{"Deltas\\readme.txt"});
+  ASSERT_EQ(index.PatchFiles.size(), 1u);
+  EXPECT_EQ(index.PatchFiles[0].PatchFile, L"deltas-1\\a.txt.xd3");
+  EXPECT_EQ(SrcFiles(index.AddedFiles), std::vector<std::wstring>{L"Deltas\\readme.txt"});
 }
 
 struct FailureCase {

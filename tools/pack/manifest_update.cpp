@@ -5,9 +5,13 @@
 #include <pugixml.hpp>
 #include <system_error>
 
+#include "config/launcher_manifest_xml.h"
 #include "pack_error.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
+#include "xml_output.h"
+
+namespace xml = launcher_manifest_xml;
 
 namespace {
 
@@ -18,15 +22,15 @@ pugi::xml_document LoadOrCreate(const std::string& path) {
   pugi::xml_document document;
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version").set_value("1.0");
-    declaration.append_attribute("encoding").set_value("utf-8");
-    document.append_child("root");
+    AppendXmlDeclaration(document);
+    document.append_child(xml::kRoot);
     return document;
   }
   const pugi::xml_parse_result result = document.load_file(path.c_str(), kKeepEverything);
   if (!result) throw PackError("\"" + path + "\" cannot be read as XML: " + result.description());
-  if (!document.child("root")) throw PackError("\"" + path + "\" has no root element: it is not a launcher manifest");
+  if (!document.child(xml::kRoot)) {
+    throw PackError("\"" + path + "\" has no root element: it is not a launcher manifest");
+  }
   return document;
 }
 
@@ -40,35 +44,35 @@ pugi::xml_node ChildOrAppended(pugi::xml_node parent, const char* name) {
 ManifestUpdate::ManifestUpdate(const std::wstring& manifestPath, const PatchInfo& patch)
     : manifestPath_(platform::NativePath(manifestPath)), pendingPath_(manifestPath_ + ".quarnel-pack-new") {
   pugi::xml_document document = LoadOrCreate(manifestPath_);
-  pugi::xml_node root = document.child("root");
-  ChildOrAppended(root, "launcher");  // the installer refuses a manifest without it
-  pugi::xml_node client = ChildOrAppended(root, "client");
+  pugi::xml_node root = document.child(xml::kRoot);
+  ChildOrAppended(root, xml::kLauncher);  // the installer refuses a manifest without it
+  pugi::xml_node client = ChildOrAppended(root, xml::kClient);
 
   const std::string from = platform::ToUtf8(patch.srcVersion);
   const std::string to = platform::ToUtf8(patch.destVersion);
   pugi::xml_node entry;
-  for (pugi::xml_node candidate : client.children("patch")) {
-    if (from != candidate.attribute("srcVersion").value()) continue;
-    if (to == candidate.attribute("destVersion").value()) {
+  for (pugi::xml_node candidate : client.children(xml::kPatch)) {
+    if (from != candidate.attribute(xml::kSrcVersion).value()) continue;
+    if (to == candidate.attribute(xml::kDestVersion).value()) {
       entry = candidate;
       break;
     }
     warnings_.push_back(L"index.xml lists an earlier client patch from " + patch.srcVersion + L" to " +
-                        platform::FromUtf8Lossy(candidate.attribute("destVersion").value()) +
+                        platform::FromUtf8Lossy(candidate.attribute(xml::kDestVersion).value()) +
                         L"; the installer takes the first one from a version");
   }
   if (!entry) {
-    entry = client.append_child("patch");
-    entry.append_attribute("srcVersion").set_value(from.c_str());
-    entry.append_attribute("destVersion").set_value(to.c_str());
+    entry = client.append_child(xml::kPatch);
+    entry.append_attribute(xml::kSrcVersion).set_value(from.c_str());
+    entry.append_attribute(xml::kDestVersion).set_value(to.c_str());
   }
-  for (const char* name : {"Size", "Crc"}) {
+  for (const char* name : {xml::kSize, xml::kCrc}) {
     if (!entry.attribute(name)) entry.append_attribute(name);
   }
-  entry.attribute("Size").set_value(patch.Size);
-  entry.attribute("Crc").set_value(patch.Crc);
+  entry.attribute(xml::kSize).set_value(patch.Size);
+  entry.attribute(xml::kCrc).set_value(patch.Crc);
 
-  if (!document.save_file(pendingPath_.c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
+  if (!SaveXml(document, pendingPath_)) {
     std::remove(pendingPath_.c_str());
     throw PackError("cannot write \"" + pendingPath_ + "\"");
   }

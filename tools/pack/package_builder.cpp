@@ -36,8 +36,7 @@ constexpr std::uint64_t kLargestDescribableSize = std::numeric_limits<std::uint3
 
 void CheckVersions(const std::wstring& from, const std::wstring& to) {
   for (const std::wstring& version : {from, to}) {
-    if (version.empty() || version == L"." || version == L".." ||
-        version.find_first_of(L"/\\") != std::wstring::npos) {
+    if (!platform::IsPlainName(version)) {
       Fail(L"\"" + version + L"\" cannot be a version: the package is named after it");
     }
   }
@@ -112,7 +111,7 @@ class FileStager {
       meter.FileDone(newListing_.files.at(path));
     });
     if (serverListChanged_) {
-      warn(L"the new version changes " + std::wstring(kServerListPath) +
+      warn(L"the new version changes " + std::wstring(kServerListFile) +
            L", which the installer never patches: players keep their own; it is left out of the package");
     }
   }
@@ -148,7 +147,7 @@ class FileStager {
       comparison = CompareContent(oldFile, newFile);
       if (comparison->identical) return;
     }
-    if (path == kServerListPath) {
+    if (path == kServerListFile) {
       serverListChanged_ = true;
       return;
     }

@@ -1,7 +1,6 @@
 #pragma once
 // Writes the patch index a package carries in its top folder, in the form the installer
-// reads: Root / Patches (TotalSize) / AddedFiles, DeletedFiles, PatchFiles, each holding
-// Patch elements; paths with '\' separators, numbers in decimal.
+// reads (engine/patch_index_xml.h): paths with '\' separators, numbers in decimal.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "platform/file_lock.h"
 #include "platform/input_file.h"
 #include "platform/system.h"
-#include "platform/win32/unique_handle.h"
+#include "platform/win32/windows_api.h"
 #include "support/temp_folder.h"
 
 namespace {

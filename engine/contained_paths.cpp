@@ -43,7 +43,7 @@ bool PackageFileIsLinkFree(const UpdateFolders& folders, const PatchEntry& entry
   const fs::path unpack(platform::NativePath(folders.unpack));
   boost::system::error_code error;
   if (fs::is_symlink(fs::symlink_status(unpack, error))) return false;
-  const std::wstring& relative = entry.kind == Patched ? entry.PatchFile : entry.SrcFile;
+  const std::wstring& relative = entry.kind == EntryKind::Patched ? entry.PatchFile : entry.SrcFile;
   return LinksOnTheWayAccepted(unpack, relative, [](const fs::path&) { return false; });
 }
 
@@ -64,7 +64,8 @@ bool EntriesStayInside(const PatchIndex& index, const UpdateFolders& folders) {
   const fs::path gameRoot = Resolved(platform::NativePath(folders.gameRoot), error);
   if (error) return false;
   const auto inside = [&](const PatchEntry& entry) {
-    return (entry.kind == Deleted || PackageFileIsLinkFree(folders, entry)) && GameFileStaysInGame(gameRoot, entry);
+    return (entry.kind == EntryKind::Deleted || PackageFileIsLinkFree(folders, entry)) &&
+           GameFileStaysInGame(gameRoot, entry);
   };
   return std::all_of(index.AddedFiles.begin(), index.AddedFiles.end(), inside) &&
          std::all_of(index.DeletedFiles.begin(), index.DeletedFiles.end(), inside) &&

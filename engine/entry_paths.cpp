@@ -6,7 +6,8 @@
 // path the update shows, holds or hands to a tool is in one form.
 
 std::wstring PackageFilePath(const UpdateFolders& folders, const PatchEntry& entry) {
-  return platform::JoinPath(folders.unpack, platform::WithNativeSeparators(entry.kind == Patched ? entry.PatchFile : entry.SrcFile));
+  const std::wstring& relative = entry.kind == EntryKind::Patched ? entry.PatchFile : entry.SrcFile;
+  return platform::JoinPath(folders.unpack, platform::WithNativeSeparators(relative));
 }
 
 std::wstring GameFilePath(const UpdateFolders& folders, const PatchEntry& entry) {

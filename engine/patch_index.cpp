@@ -23,7 +23,7 @@ std::uint32_t AttributeNumber(const pugi::xml_node& node, const char* name) {
 PatchEntry ReadEntry(const pugi::xml_node& patch, EntryKind kind) {
   PatchEntry entry;
   entry.kind = kind;
-  if (kind == Patched) {
+  if (kind == EntryKind::Patched) {
     entry.PatchFile = AttributeText(patch, "PatchFile");
     entry.SrcSize = AttributeNumber(patch, "SrcSize");
     entry.SrcCrc = AttributeNumber(patch, "SrcCrc");
@@ -85,7 +85,7 @@ bool HasParentComponent(const std::wstring& path) {
 bool AllPathsContained(const PatchIndex& index) {
   const auto contained = [](const PatchEntry& entry) {
     return IsContainedRelativePath(entry.SrcFile) &&
-           (entry.kind != Patched || IsContainedRelativePath(entry.PatchFile));
+           (entry.kind != EntryKind::Patched || IsContainedRelativePath(entry.PatchFile));
   };
   return std::all_of(index.AddedFiles.begin(), index.AddedFiles.end(), contained) &&
          std::all_of(index.DeletedFiles.begin(), index.DeletedFiles.end(), contained) &&
@@ -109,9 +109,9 @@ bool ParsePatchIndex(PatchIndex& index, const std::wstring& path) {
   if (!patches) return false;
   index.TotalSize = AttributeNumber(patches, "TotalSize");
 
-  if (!ReadList(patches, "AddedFiles", Added, index.AddedFiles) ||
-      !ReadList(patches, "DeletedFiles", Deleted, index.DeletedFiles) ||
-      !ReadList(patches, "PatchFiles", Patched, index.PatchFiles)) {
+  if (!ReadList(patches, "AddedFiles", EntryKind::Added, index.AddedFiles) ||
+      !ReadList(patches, "DeletedFiles", EntryKind::Deleted, index.DeletedFiles) ||
+      !ReadList(patches, "PatchFiles", EntryKind::Patched, index.PatchFiles)) {
     return false;
   }
   MoveLauncherConfigLast(index.PatchFiles);

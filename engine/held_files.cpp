@@ -1,11 +1,10 @@
 #include "engine/held_files.h"
 
 #include "config/text_sets.h"
-#include "platform/window.h"
+#include "engine/updater.h"
 
 void ShowFileRefused(const std::wstring& path) {
-  platform::Windows().MessageBox(FormatText(QuarnelText(L"Installing_FileFalid"), path), LauncherText(L"Error"),
-                                 nullptr);
+  CUpdater::Instance().ShowMessage(FormatText(QuarnelText(L"Installing_FileFalid"), path), LauncherText(L"Error"));
 }
 
 bool HeldFiles::HoldFileOpen(const std::wstring& path) {

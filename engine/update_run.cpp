@@ -44,28 +44,28 @@ class UpdateRun {
         changedFolders_(folders_.gameRoot) {}
 
   void Run() {
-    updater_.Notify(Started);
-    updater_.Notify(Unpacking);
-    if (!LockGame()) return Finish(FileStepFailed);
-    if (!Unpack()) return Finish(PrepareFailed);
+    updater_.Notify(UpdaterState::Started);
+    updater_.Notify(UpdaterState::Unpacking);
+    if (!LockGame()) return Finish(UpdaterState::FileStepFailed);
+    if (!Unpack()) return Finish(UpdaterState::PrepareFailed);
     // A package whose files are links, or a game path that links lead out of the game
     // folder, could make the run read or write anywhere: it is no readable package.
     if (!ParsePatchIndex(index_, platform::JoinPath(folders_.unpack, baseName_ + L".xml")) ||
         !EntriesStayInside(index_, folders_)) {
       updater_.SetStatusText(LauncherText(L"ParsePatchesIndexError"));
-      return Finish(PrepareFailed);
+      return Finish(UpdaterState::PrepareFailed);
     }
     DeleteFolderTree(folders_.staging);
     SetTotals();
-    updater_.Notify(Counted);
-    updater_.Notify(Checking);
-    if (!CheckAll()) return Finish(FileStepFailed);
-    updater_.Notify(Applying);
-    if (!ApplyAll()) return Finish(FileStepFailed);
+    updater_.Notify(UpdaterState::Counted);
+    updater_.Notify(UpdaterState::Checking);
+    if (!CheckAll()) return Finish(UpdaterState::FileStepFailed);
+    updater_.Notify(UpdaterState::Applying);
+    if (!ApplyAll()) return Finish(UpdaterState::FileStepFailed);
     changedFolders_.MakeDurable();
     DeleteFolderTree(folders_.unpack);
     DeleteFolderTree(folders_.staging);
-    Finish(Succeeded);
+    Finish(UpdaterState::Succeeded);
   }
 
  private:

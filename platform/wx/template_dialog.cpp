@@ -163,11 +163,6 @@ void TemplateDialog::ListAppend(int controlId, const std::wstring& line) {
   if (auto* list = dynamic_cast<LogList*>(FindWindow(controlId))) list->Append(line);
 }
 
-void TemplateDialog::SetProgressRange16(int controlId, std::uint16_t minimum,
-                                        std::uint16_t maximum) {
-  SetProgressRange32(controlId, minimum, maximum);
-}
-
 void TemplateDialog::SetProgressRange32(int controlId, std::int32_t minimum, std::int32_t maximum) {
   if (auto* bar = dynamic_cast<ProgressBar*>(FindWindow(controlId)))
     bar->SetRange(minimum, maximum);

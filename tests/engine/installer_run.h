@@ -1,11 +1,11 @@
 #pragma once
 // The engine's tests run as an installer in a game layout: both text sets loaded, the
-// game root found, message boxes recorded by the headless back-end, and pauses recorded
-// instead of slept.
+// game root found, the worker's reports recorded, and pauses recorded instead of slept.
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,9 +15,10 @@
 #include "config/quarnel_config.h"
 #include "engine/entry_paths.h"
 #include "engine/game_folders.h"
-#include "platform/headless/headless_window_system.h"
+#include "engine/updater.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
+#include "recording_report.h"
 #include "support/game_layout.h"
 
 namespace engine_testing {
@@ -29,7 +30,9 @@ class InstallerRun : public testing_support::InstallerProcess {
         !LoadLauncherConfig(LauncherConfig::Instance())) {
       throw std::runtime_error("the game layout does not start");
     }
+    CUpdater::Instance().AttachDialog(report);
   }
+  ~InstallerRun() override { CUpdater::Instance().DetachDialog(); }
 
   void Sleep(std::uint32_t milliseconds) override { pauses.push_back(milliseconds); }
 
@@ -41,12 +44,12 @@ class InstallerRun : public testing_support::InstallerProcess {
   // The message boxes shown so far, each as "text | caption".
   std::vector<std::wstring> BoxTexts() const {
     std::vector<std::wstring> texts;
-    for (const auto& box : windows->Boxes()) texts.push_back(box.text + L" | " + box.caption);
+    for (const auto& box : report->boxes) texts.push_back(box.text + L" | " + box.caption);
     return texts;
   }
 
   std::vector<std::uint32_t> pauses;
-  platform::ScopedHeadlessWindows windows;
+  const std::shared_ptr<RecordingReport> report = std::make_shared<RecordingReport>();
 };
 
 // PATH for the lifetime of the object.

@@ -25,7 +25,7 @@
 #include "engine/entries.h"
 #include "engine/game_folders.h"
 #include "engine/installer_run.h"
-#include "engine/recording_dialog.h"
+#include "engine/recording_report.h"
 #include "engine/updater.h"
 #include "platform/path.h"
 #include "platform/system.h"
@@ -198,7 +198,6 @@ class UpdateProcess {
     try {
       PausingInstaller installer(game, pauseBeforeCopy);
       CUpdater& updater = CUpdater::Instance();
-      updater.DetachDialog();
       updater.run(game.Patch());
       code = updater.state.load() == Succeeded && installer.BoxTexts().empty() ? 0 : 1;
     } catch (...) {
@@ -235,10 +234,7 @@ class FaultTest : public ::testing::Test {
     CUpdater& updater = CUpdater::Instance();
     updater.checkedCount = 0;
     updater.updatedCount = 0;
-    dialog_ = std::make_shared<RecordingDialog>();
-    updater.AttachDialog(dialog_, dialog_.get());
   }
-  void TearDown() override { CUpdater::Instance().DetachDialog(); }
 
   // The old game and the package that updates it; change may alter the package's top
   // folder before it is compressed (symbolic links are stored as links).
@@ -337,11 +333,7 @@ class FaultTest : public ::testing::Test {
     return names;
   }
 
-  std::vector<std::uint32_t> Codes() const {
-    std::vector<std::uint32_t> codes;
-    for (const Report& report : dialog_->reports) codes.push_back(report.code);
-    return codes;
-  }
+  std::vector<UpdaterState> Codes() const { return report_->Codes(); }
 
   // Paths as the update shows them: index paths ('\'-separated) in the native form.
   std::wstring Game(const std::wstring& relative) const {
@@ -357,8 +349,8 @@ class FaultTest : public ::testing::Test {
 
   GameLayout game_;
   InstallerRun installer_{game_};
+  const std::shared_ptr<RecordingReport> report_ = installer_.report;
   TempFolder work_;
-  std::shared_ptr<RecordingDialog> dialog_;
 };
 
 }  // namespace fault_testing

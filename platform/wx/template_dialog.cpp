@@ -11,7 +11,6 @@
 #include "platform/wx/keyboard_focus.h"
 #include "platform/wx/log_list.h"
 #include "platform/wx/progress_bar.h"
-#include "resources/app_icon.h"
 
 namespace platform {
 
@@ -57,6 +56,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, DialogEvent
     : wxDialog(nullptr, wxID_ANY, dialogTemplate.title, wxDefaultPosition, wxDefaultSize,
                WxFrameStyle(dialogTemplate.style)),
       events_(events),
+      icon_(dialogTemplate.icon),
       timer_(this) {
   SetFont(wxFont(wxFontInfo(dialogTemplate.fontPointSize).FaceName(dialogTemplate.fontName)));
   CreateControls(dialogTemplate);
@@ -181,7 +181,7 @@ void TemplateDialog::StopTimer(std::uintptr_t handle) {
   if (handle == kTimerHandle) timer_.Stop();
 }
 
-void TemplateDialog::SetIcon() { wxDialog::SetIcon(wxIcon(AppIconXpm())); }
+void TemplateDialog::SetIcon() { wxDialog::SetIcon(wxIcon(icon_)); }
 
 void TemplateDialog::EndDialog(int result) {
   if (result_) return;

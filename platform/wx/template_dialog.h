@@ -44,6 +44,7 @@ class TemplateDialog : public wxDialog, public DialogWindow {
   void OnClose(wxCloseEvent& event);
 
   DialogEvents& events_;
+  const char* const* icon_;
   std::shared_ptr<QueuedDialogChannel> channel_;
   wxTimer timer_;
   std::optional<int> result_;

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -47,7 +46,6 @@ TEST(DialogReportTest, WorkerReportsReachTheDialogInOrder) {
   DialogReport report(messageId, dialog.Channel(), dialog);
   std::vector<std::wstring> linesSeenByTheWorker;
   std::wstring statusSeenByTheWorker;
-  std::atomic<bool> finished = false;
   std::thread worker([&] {
     report.StateChanged(UpdaterState::Started);
     report.LogLine(L"line one");
@@ -56,9 +54,9 @@ TEST(DialogReportTest, WorkerReportsReachTheDialogInOrder) {
     statusSeenByTheWorker = dialog.Text(kStatusTextControlId);
     report.ErrorMessage(L"text", L"caption");
     report.StateChanged(UpdaterState::PrepareFailed);
-    finished = true;
   });
-  ASSERT_TRUE(dialog.PumpUntil([&] { return finished && events.received.size() == 2; }));
+  // The worker's last report ends its work.
+  ASSERT_TRUE(dialog.PumpUntil([&] { return events.received.size() == 2; }));
   const std::thread::id workerThread = worker.get_id();
   worker.join();
 

@@ -146,7 +146,9 @@ TEST_F(QuarnelDlgTest, FailureLeavesOnlyCloseAndKeepsThePosition) {
 TEST_F(QuarnelDlgTest, CodesOutsideTheTableAndThoseOnlyForTheTimerChangeNothing) {
   Run([](HeadlessDialog& dialog) {
     SetProgress(Idle, 5, 5);
-    for (std::uintptr_t code : {0u, 4u, 5u, 9u}) {
+    // The last one would read as Succeeded if it were cut to the state's 32 bits.
+    for (const std::uintptr_t code : {std::uintptr_t{0}, std::uintptr_t{4}, std::uintptr_t{5}, std::uintptr_t{9},
+                                      (std::uintptr_t{1} << 32) + 6}) {
       dialog.Channel()->Post(CUpdater::Instance().messageId, code, 0);
       dialog.Pump();
       EXPECT_TRUE(dialog.IsEnabled(kInstallButtonId)) << code;

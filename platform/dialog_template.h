@@ -35,7 +35,7 @@ struct DialogTemplate {
   int fontPointSize;
   std::uint32_t style;                    // DialogStyle bits
   std::vector<ControlTemplate> controls;  // creation and tab order
-  const char* const* icon;                // the window's icon, as XPM image data
+  const char* const* icon;                // the window's icon as XPM image data; null: none
 };
 
 // Dialog units to pixels for a font whose average character is charWidth x charHeight

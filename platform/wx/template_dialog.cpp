@@ -181,7 +181,9 @@ void TemplateDialog::StopTimer(std::uintptr_t handle) {
   if (handle == kTimerHandle) timer_.Stop();
 }
 
-void TemplateDialog::SetIcon() { wxDialog::SetIcon(wxIcon(icon_)); }
+void TemplateDialog::SetIcon() {
+  if (icon_) wxDialog::SetIcon(wxIcon(icon_));
+}
 
 void TemplateDialog::EndDialog(int result) {
   if (result_) return;

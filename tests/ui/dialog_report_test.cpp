@@ -24,7 +24,7 @@ struct PostedMessage {
   bool operator==(const PostedMessage&) const = default;
 };
 
-struct RecordingEvents : platform::DialogEvents {
+struct PostedMessageLog : platform::DialogEvents {
   void OnInitDialog(platform::DialogWindow&) override {}
   void OnCommand(int) override {}
   bool OnCloseRequest() override { return true; }
@@ -39,7 +39,7 @@ struct RecordingEvents : platform::DialogEvents {
 
 TEST(DialogReportTest, WorkerReportsReachTheDialogInOrder) {
   platform::ScopedHeadlessWindows windows;
-  RecordingEvents events;
+  PostedMessageLog events;
   platform::HeadlessDialog dialog(MainDialogTemplate(), events);
   dialog.Create();
   const std::uint32_t messageId = CUpdater::Instance().messageId;

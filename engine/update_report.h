@@ -16,7 +16,7 @@ class UpdateReport {
   virtual void LogLine(const std::wstring& line) = 0;
   // Replaces the status text; returns once it is shown.
   virtual void StatusText(const std::wstring& text) = 0;
-  // Modal for the worker alone and owned by no window, so the dialog keeps running;
-  // returns when the user has dismissed it.
+  // An error message with its caption, modal for the worker alone and owned by no
+  // window, so the dialog keeps running; returns when the user has dismissed it.
   virtual void ErrorMessage(const std::wstring& text, const std::wstring& caption) = 0;
 };

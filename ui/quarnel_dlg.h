@@ -33,8 +33,8 @@ class CQuarnelDlg : public platform::DialogEvents {
 
   // Texts and close confirmation.
   void ApplyTexts();
-  // True when closing must be refused, which happens only after the close warning
-  // (owned by the dialog) has been shown and dismissed.
+  // Also shows the close warning: while the worker unpacks or applies, shows it (owned
+  // by the dialog), waits until it is dismissed and answers true; otherwise false.
   bool IsCloseBlocked();
   void OnCloseClicked();
   void OnCancel();

@@ -9,7 +9,7 @@
 #include "platform/path.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "ui/run_main_dialog.h"
+#include "ui/quarnel_dlg.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ void ShowStartupError(const wchar_t* textKey) {
 bool CQuarnelApp::InitInstance() {
   // An update holds every file it touches open at once.
   platform::RaiseOpenFileLimit();
-  if (PrepareInstall()) RunMainDialog(PatchInfo);
+  if (!PrepareInstall()) return false;
+  CQuarnelDlg dialog(PatchInfo);
+  dialog.DoModal();
   return false;
 }
 

@@ -79,7 +79,7 @@ class StateWatch {
       : thread_([this, &updater] {
           for (bool last = false; !last;) {
             last = stop_;
-            const std::uint32_t state = updater.state.load();
+            const auto state = static_cast<std::size_t>(updater.state.load());
             if (state < seen_.size() && seen_[state] == Clock::time_point{}) seen_[state] = Clock::now();
             std::this_thread::sleep_for(std::chrono::microseconds(100));
           }
@@ -89,9 +89,11 @@ class StateWatch {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
   }
-  double Between(UpdaterState from, UpdaterState to) const { return Seconds(seen_[to] - seen_[from]); }
+  double Between(UpdaterState from, UpdaterState to) const { return Seconds(seen_[Index(to)] - seen_[Index(from)]); }
 
  private:
+  static std::size_t Index(UpdaterState state) { return static_cast<std::size_t>(state); }
+
   std::array<Clock::time_point, 9> seen_{};
   std::atomic<bool> stop_{false};
   std::thread thread_;
@@ -142,15 +144,17 @@ int main(int argc, char** argv) {
   updater.run(patch);
   const double total = Seconds(Clock::now() - start);
   watch.Stop();
-  if (updater.state.load() != Succeeded) {
-    std::fprintf(stderr, "update_phases: the update did not succeed (state %u)\n", updater.state.load());
+  if (updater.state.load() != UpdaterState::Succeeded) {
+    std::fprintf(stderr, "update_phases: the update did not succeed (state %u)\n",
+                 static_cast<unsigned>(updater.state.load()));
     return 1;
   }
   std::printf("total %.3f unpack %.3f check %.3f apply %.3f archiver %.3f xdelta3 %.3f copies %.3f deletions %.3f "
               "flushes %.3f crc-pass %.3f entries %u\n",
-              total, watch.Between(Unpacking, Checking), watch.Between(Checking, Applying),
-              watch.Between(Applying, Succeeded), Seconds(services.archiver), Seconds(services.deltaTool),
-              Seconds(services.copying), Seconds(services.deleting), Seconds(services.flushing), crcPass,
+              total, watch.Between(UpdaterState::Unpacking, UpdaterState::Checking),
+              watch.Between(UpdaterState::Checking, UpdaterState::Applying),
+              watch.Between(UpdaterState::Applying, UpdaterState::Succeeded), Seconds(services.archiver),
+              Seconds(services.deltaTool), Seconds(services.copying), Seconds(services.deleting), Seconds(services.flushing), crcPass,
               updater.updateTotal.load());
   return 0;
 }

@@ -122,8 +122,9 @@ int main(int argc, char** argv) {
   const CUpdater& updater = CUpdater::Instance();
   std::printf("package: %d added, %d deleted, %d small patched, 1 patched file of %zu MiB (built in %.1f s)\n", entries,
               entries, entries, largeMiB, buildSeconds);
-  std::printf("run:     state %u, %u of %u entries applied, %.2f s\n", updater.state.load(), updater.updatedCount.load(),
+  std::printf("run:     state %u, %u of %u entries applied, %.2f s\n", static_cast<unsigned>(updater.state.load()),
+              updater.updatedCount.load(),
               updater.updateTotal.load(), runSeconds);
   fs::remove_all(base);
-  return updater.state.load() == Succeeded ? 0 : 1;
+  return updater.state.load() == UpdaterState::Succeeded ? 0 : 1;
 }

@@ -9,13 +9,10 @@
 #include <string>
 #include <thread>
 
-#include <wx/app.h>
 #include <wx/init.h>
 
 #include "platform/wx/wx_window_system.h"
 #include "resources/dialog_template_102.h"
-
-wxIMPLEMENT_APP_NO_MAIN(wxApp);
 
 namespace {
 

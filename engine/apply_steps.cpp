@@ -7,8 +7,8 @@
 #include "engine/file_utils.h"
 #include "engine/system_error_text.h"
 #include "engine/tool_runner.h"
+#include "engine/updater.h"
 #include "platform/system.h"
-#include "platform/window.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr std::uint32_t kPauseStep = 1000;
 constexpr std::uint32_t kCopyRetries = 10;    // pauses of 1 to 10 s
 constexpr std::uint32_t kDeltaRuns = 10;      // pauses of 0 to 9 s between them
 
-void ShowError(const std::wstring& text) { platform::Windows().MessageBox(text, LauncherText(L"Error"), nullptr); }
+void ShowError(const std::wstring& text) { CUpdater::Instance().ShowMessage(text, LauncherText(L"Error")); }
 
 using FileReplacement = bool (*)(const std::wstring& source, const std::wstring& destination);
 

@@ -5,8 +5,8 @@
 #include "config/text_sets.h"
 #include "engine/crc32.h"
 #include "engine/file_utils.h"
+#include "engine/updater.h"
 #include "platform/system.h"
-#include "platform/window.h"
 
 namespace {
 
@@ -56,8 +56,7 @@ PatchedFileState VerifyPatchedGameFile(const HeldFiles& held, const std::wstring
     }
   }
   // The installer's caption, where a refused file takes the launcher's (ShowFileRefused).
-  platform::Windows().MessageBox(FormatText(QuarnelText(L"Installing_PatchErr"), gameFile), QuarnelText(L"Error"),
-                                 nullptr);
+  CUpdater::Instance().ShowMessage(FormatText(QuarnelText(L"Installing_PatchErr"), gameFile), QuarnelText(L"Error"));
   return PatchedFileState::Refused;
 }
 

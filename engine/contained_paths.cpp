@@ -58,7 +58,8 @@ bool EntriesStayInside(const PatchIndex& index, const UpdateFolders& folders) {
   const fs::path gameRoot = Resolved(platform::ToFsPath(folders.gameRoot), error);
   if (error) return false;
   const auto inside = [&](const PatchEntry& entry) {
-    return (entry.kind == Deleted || PackageFileIsLinkFree(folders, entry)) && GameFileStaysInGame(gameRoot, entry);
+    return (entry.kind == EntryKind::Deleted || PackageFileIsLinkFree(folders, entry)) &&
+           GameFileStaysInGame(gameRoot, entry);
   };
   return AllEntries(index, inside);
 }

@@ -6,7 +6,7 @@
 // path the update shows, holds or hands to a tool is in one form.
 
 const std::wstring& PackageFile(const PatchEntry& entry) {
-  return entry.kind == Patched ? entry.PatchFile : entry.SrcFile;
+  return entry.kind == EntryKind::Patched ? entry.PatchFile : entry.SrcFile;
 }
 
 std::wstring PackageFilePath(const UpdateFolders& folders, const PatchEntry& entry) {

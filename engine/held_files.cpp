@@ -1,15 +1,14 @@
 #include "engine/held_files.h"
 
 #include "config/text_sets.h"
-#include "platform/window.h"
+#include "engine/updater.h"
 
 // The installer's text under the launcher's "Error" caption. Captions are the system's
 // choice message by message, not the text set's of the message: a patch source that
 // differs goes under the installer's "Error", the apply steps' messages under the
 // launcher's.
 void ShowFileRefused(const std::wstring& path) {
-  platform::Windows().MessageBox(FormatText(QuarnelText(L"Installing_FileFalid"), path), LauncherText(L"Error"),
-                                 nullptr);
+  CUpdater::Instance().ShowMessage(FormatText(QuarnelText(L"Installing_FileFalid"), path), LauncherText(L"Error"));
 }
 
 bool HeldFiles::HoldFileOpen(const std::wstring& path) {

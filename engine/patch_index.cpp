@@ -14,7 +14,7 @@ namespace {
 PatchEntry ReadEntry(const pugi::xml_node& patch, EntryKind kind) {
   PatchEntry entry;
   entry.kind = kind;
-  if (kind == Patched) {
+  if (kind == EntryKind::Patched) {
     entry.PatchFile = AttributeText(patch, xml::kPatchFile);
     entry.SrcSize = AttributeNumber(patch, xml::kSrcSize);
     entry.SrcCrc = AttributeNumber(patch, xml::kSrcCrc);
@@ -76,7 +76,7 @@ bool HasParentComponent(const std::wstring& path) {
 bool AllPathsContained(const PatchIndex& index) {
   const auto contained = [](const PatchEntry& entry) {
     return IsContainedRelativePath(entry.SrcFile) &&
-           (entry.kind != Patched || IsContainedRelativePath(entry.PatchFile));
+           (entry.kind != EntryKind::Patched || IsContainedRelativePath(entry.PatchFile));
   };
   return AllEntries(index, contained);
 }
@@ -98,9 +98,9 @@ bool ParsePatchIndex(PatchIndex& index, const std::wstring& path) {
   if (!patches) return false;
   index.TotalSize = AttributeNumber(patches, xml::kTotalSize);
 
-  if (!ReadList(patches, xml::kAddedFiles, Added, index.AddedFiles) ||
-      !ReadList(patches, xml::kDeletedFiles, Deleted, index.DeletedFiles) ||
-      !ReadList(patches, xml::kPatchFiles, Patched, index.PatchFiles)) {
+  if (!ReadList(patches, xml::kAddedFiles, EntryKind::Added, index.AddedFiles) ||
+      !ReadList(patches, xml::kDeletedFiles, EntryKind::Deleted, index.DeletedFiles) ||
+      !ReadList(patches, xml::kPatchFiles, EntryKind::Patched, index.PatchFiles)) {
     return false;
   }
   MoveLauncherConfigLast(index.PatchFiles);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-enum EntryKind : std::uint32_t {
+enum class EntryKind : std::uint32_t {
   Added = 0,
   Deleted = 1,
   Patched = 2,
@@ -17,7 +17,7 @@ enum EntryKind : std::uint32_t {
 struct PatchEntry {
   std::wstring SrcFile;
   std::wstring PatchFile;  // the delta; patched entries only
-  EntryKind kind = Added;
+  EntryKind kind = EntryKind::Added;
   std::uint32_t SrcSize = 0;
   std::uint32_t SrcCrc = 0;
   // What the rebuilt file must be; read only when the entry carries both numbers.

@@ -36,8 +36,8 @@ constexpr KindSteps kDeletedSteps{CheckDeletedEntry, ApplyDeletedEntry, L"Instal
 constexpr KindSteps kPatchedSteps{CheckPatchedEntry, ApplyPatchedEntry, L"Installing_PatchFile", StagingFilePath};
 
 const KindSteps& StepsFor(EntryKind kind) {
-  if (kind == Added) return kAddedSteps;
-  return kind == Deleted ? kDeletedSteps : kPatchedSteps;
+  if (kind == EntryKind::Added) return kAddedSteps;
+  return kind == EntryKind::Deleted ? kDeletedSteps : kPatchedSteps;
 }
 
 class UpdateRun {
@@ -50,31 +50,31 @@ class UpdateRun {
         changedFolders_(folders_.gameRoot) {}
 
   void Run() {
-    updater_.Notify(Started);
-    updater_.Notify(Unpacking);
+    updater_.Notify(UpdaterState::Started);
+    updater_.Notify(UpdaterState::Unpacking);
     // A refused lock has shown its message, as a game file that cannot be held does, so
     // it ends as a file failure; a failed unpacking shows none and leaves no readable
     // package, so it ends as a preparation failure, like an index that cannot be read.
-    if (!LockGame()) return Finish(FileStepFailed);
-    if (!Unpack()) return Finish(PrepareFailed);
+    if (!LockGame()) return Finish(UpdaterState::FileStepFailed);
+    if (!Unpack()) return Finish(UpdaterState::PrepareFailed);
     // A package whose files are links, or a game path that links lead out of the game
     // folder, could make the run read or write anywhere: it is no readable package.
     if (!ParsePatchIndex(index_, platform::JoinPath(folders_.unpack, baseName_ + L".xml")) ||
         !EntriesStayInside(index_, folders_)) {
       updater_.SetStatusText(LauncherText(L"ParsePatchesIndexError"));
-      return Finish(PrepareFailed);
+      return Finish(UpdaterState::PrepareFailed);
     }
     DeleteFolderTree(folders_.staging);
     SetTotals();
-    updater_.Notify(Counted);
-    updater_.Notify(Checking);
-    if (!CheckAll()) return Finish(FileStepFailed);
-    updater_.Notify(Applying);
-    if (!ApplyAll()) return Finish(FileStepFailed);
+    updater_.Notify(UpdaterState::Counted);
+    updater_.Notify(UpdaterState::Checking);
+    if (!CheckAll()) return Finish(UpdaterState::FileStepFailed);
+    updater_.Notify(UpdaterState::Applying);
+    if (!ApplyAll()) return Finish(UpdaterState::FileStepFailed);
     changedFolders_.MakeDurable();
     DeleteFolderTree(folders_.unpack);
     DeleteFolderTree(folders_.staging);
-    Finish(Succeeded);
+    Finish(UpdaterState::Succeeded);
   }
 
  private:

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/message_registry.h"
+
 CUpdater& CUpdater::Instance() {
   static CUpdater instance;
   return instance;
@@ -11,26 +13,21 @@ CUpdater::CUpdater() : messageId(platform::RegisterMessageName(L"UPDATER_THREAD_
 
 void CUpdater::Notify(UpdaterState newState) {
   state.store(newState, std::memory_order_release);
-  if (const auto link = dialog_.load()) link->channel->Post(messageId, newState, 0);
+  if (const auto dialog = dialog_.load()) dialog->StateChanged(newState);
 }
 
 void CUpdater::AddLogLine(const std::wstring& line) {
-  ChangeDialog([&](platform::DialogWindow& window) { window.ListAppend(kLogListId, line); });
+  if (const auto dialog = dialog_.load()) dialog->LogLine(line);
 }
 
 void CUpdater::SetStatusText(const std::wstring& text) {
-  ChangeDialog([&](platform::DialogWindow& window) { window.SetControlText(kStatusTextId, text); });
+  if (const auto dialog = dialog_.load()) dialog->StatusText(text);
 }
 
-void CUpdater::AttachDialog(std::shared_ptr<platform::DialogChannel> channel, platform::DialogWindow* window) {
-  dialog_.store(std::make_shared<const DialogLink>(DialogLink{std::move(channel), window}));
+void CUpdater::ShowMessage(const std::wstring& text, const std::wstring& caption) {
+  if (const auto dialog = dialog_.load()) dialog->ErrorMessage(text, caption);
 }
+
+void CUpdater::AttachDialog(std::shared_ptr<UpdateReport> dialog) { dialog_.store(std::move(dialog)); }
 
 void CUpdater::DetachDialog() { dialog_.store(nullptr); }
-
-void CUpdater::ChangeDialog(const std::function<void(platform::DialogWindow&)>& change) {
-  const auto link = dialog_.load();
-  if (!link) return;
-  // The channel drops the call once the dialog is gone, so window is never reached late.
-  link->channel->CallSync([&] { change(*link->window); });
-}

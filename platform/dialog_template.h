@@ -29,13 +29,13 @@ struct ControlTemplate {
 };
 
 struct DialogTemplate {
-  int id;
   int width, height;  // dialog units
   std::wstring title;
   std::wstring fontName;
   int fontPointSize;
   std::uint32_t style;                    // DialogStyle bits
   std::vector<ControlTemplate> controls;  // creation and tab order
+  const char* const* icon;                // the window's icon as XPM image data; null: none
 };
 
 // Dialog units to pixels for a font whose average character is charWidth x charHeight

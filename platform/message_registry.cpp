@@ -1,7 +1,7 @@
+#include "platform/message_registry.h"
+
 #include <map>
 #include <mutex>
-
-#include "platform/window.h"
 
 namespace platform {
 

@@ -11,7 +11,6 @@
 
 namespace platform {
 
-inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
 
 class DialogWindow;
@@ -52,7 +51,6 @@ class DialogWindow {
   virtual void EnableControl(int controlId, bool enabled) = 0;
   virtual void ListClear(int controlId) = 0;
   virtual void ListAppend(int controlId, const std::wstring& line) = 0;
-  virtual void SetProgressRange16(int controlId, std::uint16_t minimum, std::uint16_t maximum) = 0;
   virtual void SetProgressRange32(int controlId, std::int32_t minimum, std::int32_t maximum) = 0;
   virtual void SetProgressPosition(int controlId, std::int32_t position) = 0;
   // A repeating timer; the handle is never 0.
@@ -90,10 +88,6 @@ class WindowSystem {
   // (events.OnDestroy) and answers the EndDialog result.
   virtual int RunModal(const DialogTemplate& dialogTemplate, DialogEvents& events) = 0;
 };
-
-// Identifier of a window message registered by name; the same name gives the same value
-// for the life of the process. Needs no back-end, so it works during static initialisation.
-std::uint32_t RegisterMessageName(const std::wstring& name);
 
 // The back-end in force. The executable and the tests install one at start-up.
 WindowSystem& Windows();

@@ -1,10 +1,11 @@
 #include "resources/dialog_template_102.h"
 
+#include "resources/app_icon.h"
+
 using namespace platform;
 
 const DialogTemplate& MainDialogTemplate() {
   static const DialogTemplate dialog{
-      kMainDialogTemplateId,
       351,
       193,
       L"Vostrand - 手动更新工具",
@@ -18,6 +19,7 @@ const DialogTemplate& MainDialogTemplate() {
           {kStatusTextControlId, ControlKind::StaticText, L"安装进度", 9, 11, 226, 8, 0},
           {kLogListControlId, ControlKind::ListBox, L"", 7, 40, 333, 126,
            kBorder | kVerticalScroll | kHorizontalScroll | kTabStop},
-      }};
+      },
+      AppIconXpm()};
   return dialog;
 }

@@ -2,7 +2,6 @@
 // The main dialog's template and the ids of its controls.
 #include "platform/dialog_template.h"
 
-inline constexpr int kMainDialogTemplateId = 102;
 inline constexpr int kInstallButtonId = 1;
 inline constexpr int kCloseButtonId = 2;
 inline constexpr int kLogListControlId = 1004;

@@ -2,6 +2,8 @@
 # Sets up a new Debian 12 machine if needed, builds, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Includes point down the floors; nothing is built while one points up.
+tools/check-includes.sh
 tools/install-deps.sh
 tools/build.sh
 build_dir=${QUARNEL_BUILD_DIR:-build}

@@ -29,9 +29,8 @@ class ButtonControl : public DialogControl {
 
 class ProgressControl : public DialogControl {
  public:
-  void SetRange(std::uint16_t minimum, std::uint16_t maximum) {
-    Window().SetProgressRange16(Id(), minimum, maximum);
-  }
+  // The 16-bit form of the range; every back-end's bar holds the 32-bit one.
+  void SetRange(std::uint16_t minimum, std::uint16_t maximum) { SetRange32(minimum, maximum); }
   void SetRange32(std::int32_t minimum, std::int32_t maximum) {
     Window().SetProgressRange32(Id(), minimum, maximum);
   }

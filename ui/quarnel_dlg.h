@@ -19,20 +19,8 @@ class CQuarnelDlg : public platform::DialogEvents {
   // Runs the dialog until it closes; answers how it ended.
   int DoModal();
 
-  void SetStatusText(const std::wstring& text);
-
-  // Texts and close confirmation.
-  void ApplyTexts();
-  bool IsCloseBlocked();
-  void OnCloseClicked();
-
-  // Worker events and progress.
-  std::intptr_t OnUpdaterThreadEvent(std::uintptr_t wParam, std::intptr_t lParam);
-  void RefreshProgress();
-
-  void OnInstallClicked();
-
-  // platform::DialogEvents
+ private:
+  // platform::DialogEvents: the window layer's calls, on the user-interface thread.
   void OnInitDialog(platform::DialogWindow& window) override;
   void OnCommand(int controlId) override;
   bool OnCloseRequest() override;
@@ -40,10 +28,23 @@ class CQuarnelDlg : public platform::DialogEvents {
   void OnPostedMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
   void OnDestroy() override;
 
- private:
   void DoDataExchange(platform::DialogWindow& window);
+  void SetStatusText(const std::wstring& text);
+
+  // Texts and close confirmation.
+  void ApplyTexts();
+  // Also shows the close warning: while the worker unpacks or applies, shows it (owned
+  // by the dialog), waits until it is dismissed and answers true; otherwise false.
+  bool IsCloseBlocked();
+  void OnCloseClicked();
   void OnCancel();
+
+  // Worker events and progress.
+  std::intptr_t OnUpdaterThreadEvent(std::uintptr_t wParam, std::intptr_t lParam);
+  void RefreshProgress();
   void ShowEnded(const std::wstring& statusText);
+
+  void OnInstallClicked();
 
   std::uintptr_t m_timer = 0;
   ListControl m_logList;

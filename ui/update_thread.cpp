@@ -3,9 +3,7 @@
 #include <system_error>
 #include <thread>
 
-#include "config/text_sets.h"
 #include "engine/updater.h"
-#include "ui/quarnel_dlg.h"
 
 namespace {
 
@@ -14,7 +12,7 @@ void RunWorker(CUpdater* updater, const PatchInfo& patch,
   updater->run(patch);
   // A run that reported nothing (an incomplete patch) leaves Install usable; any other
   // run is the program's one update.
-  if (updater->state.load(std::memory_order_acquire) == Idle) updateLaunched->store(false);
+  if (updater->state.load(std::memory_order_acquire) == UpdaterState::Idle) updateLaunched->store(false);
 }
 
 }  // namespace
@@ -29,13 +27,4 @@ bool StartUpdateThread(CUpdater& updater, const PatchInfo& patch,
   } catch (const std::system_error&) {
     return false;
   }
-}
-
-void CQuarnelDlg::OnInstallClicked() {
-  // Clicks after the first, before its Started report disables Install, are ignored.
-  if (m_updateLaunched->exchange(true)) return;
-  if (StartUpdateThread(CUpdater::Instance(), m_patch, m_updateLaunched)) return;
-  m_updateLaunched->store(false);
-  platform::Windows().MessageBox(LauncherText(L"UpdateFailedPleaseRetry"), LauncherText(L"Note"),
-                                 m_window);
 }

@@ -142,11 +142,6 @@ void HeadlessDialog::ListAppend(int controlId, const std::wstring& line) {
   if (Control* control = Find(controlId)) control->lines.push_back(line);
 }
 
-void HeadlessDialog::SetProgressRange16(int controlId, std::uint16_t minimum,
-                                        std::uint16_t maximum) {
-  SetProgressRange32(controlId, minimum, maximum);
-}
-
 void HeadlessDialog::SetProgressRange32(int controlId, std::int32_t minimum, std::int32_t maximum) {
   Control* control = Find(controlId);
   if (!control) return;

@@ -64,7 +64,6 @@ class HeadlessDialog : public DialogWindow {
   void EnableControl(int controlId, bool enabled) override;
   void ListClear(int controlId) override;
   void ListAppend(int controlId, const std::wstring& line) override;
-  void SetProgressRange16(int controlId, std::uint16_t minimum, std::uint16_t maximum) override;
   void SetProgressRange32(int controlId, std::int32_t minimum, std::int32_t maximum) override;
   void SetProgressPosition(int controlId, std::int32_t position) override;
   std::uintptr_t StartTimer(std::uint32_t periodMilliseconds) override;

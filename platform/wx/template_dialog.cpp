@@ -11,7 +11,6 @@
 #include "platform/wx/keyboard_focus.h"
 #include "platform/wx/log_list.h"
 #include "platform/wx/progress_bar.h"
-#include "resources/app_icon.h"
 
 namespace platform {
 
@@ -57,6 +56,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, DialogEvent
     : wxDialog(nullptr, wxID_ANY, dialogTemplate.title, wxDefaultPosition, wxDefaultSize,
                WxFrameStyle(dialogTemplate.style)),
       events_(events),
+      icon_(dialogTemplate.icon),
       timer_(this) {
   SetFont(wxFont(wxFontInfo(dialogTemplate.fontPointSize).FaceName(dialogTemplate.fontName)));
   CreateControls(dialogTemplate);
@@ -163,11 +163,6 @@ void TemplateDialog::ListAppend(int controlId, const std::wstring& line) {
   if (auto* list = dynamic_cast<LogList*>(FindWindow(controlId))) list->Append(line);
 }
 
-void TemplateDialog::SetProgressRange16(int controlId, std::uint16_t minimum,
-                                        std::uint16_t maximum) {
-  SetProgressRange32(controlId, minimum, maximum);
-}
-
 void TemplateDialog::SetProgressRange32(int controlId, std::int32_t minimum, std::int32_t maximum) {
   if (auto* bar = dynamic_cast<ProgressBar*>(FindWindow(controlId)))
     bar->SetRange(minimum, maximum);
@@ -186,7 +181,9 @@ void TemplateDialog::StopTimer(std::uintptr_t handle) {
   if (handle == kTimerHandle) timer_.Stop();
 }
 
-void TemplateDialog::SetIcon() { wxDialog::SetIcon(wxIcon(AppIconXpm())); }
+void TemplateDialog::SetIcon() {
+  if (icon_) wxDialog::SetIcon(wxIcon(icon_));
+}
 
 void TemplateDialog::EndDialog(int result) {
   if (result_) return;

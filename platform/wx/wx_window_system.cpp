@@ -13,6 +13,9 @@
 #include "platform/wx/template_dialog.h"
 #include "platform/wx/x_display.h"
 
+// The toolkit runs no main loop of its own: the program's start-up is its whole run.
+wxIMPLEMENT_APP_NO_MAIN(wxApp);
+
 namespace platform {
 
 namespace {
@@ -88,6 +91,8 @@ class WxWindowSystem : public WindowSystem {
 }  // namespace
 
 std::unique_ptr<WindowSystem> MakeWxWindowSystem(int argc, char** argv) {
+  // Scroll bars always shown, as the dialog's template asks, not only while hovered.
+  setenv("GTK_OVERLAY_SCROLLING", "0", 1);
   return std::make_unique<WxWindowSystem>(argc, argv);
 }
 

@@ -101,8 +101,6 @@ std::map<std::string, std::string> AroundTheGame(const GameLayout& game) {
 
 class BadPackageRunTest : public ::testing::Test {
  protected:
-  void SetUp() override { CUpdater::Instance().DetachDialog(); }
-
   // A package whose top folder holds the files (relative, '/'-separated) and the index.
   void WritePackage(const std::vector<std::wstring>& files, const std::string& index) {
     const std::wstring baseName = PackageBaseName(game_.Patch());

@@ -26,11 +26,10 @@ class HeldFilesTest : public ::testing::Test {
   }
 
   void ExpectRefusalShown(const std::wstring& path) {
-    const auto boxes = installer_.windows->Boxes();
+    const auto& boxes = installer_.report->boxes;
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"[Installing_FileFalid " + path + L"]");
     EXPECT_EQ(boxes[0].caption, L"(Error)");
-    EXPECT_EQ(boxes[0].owner, nullptr);
   }
 
   GameLayout game_;
@@ -94,7 +93,7 @@ TEST_F(HeldFilesTest, ReleasesOneOrAll) {
   held_.ReleaseAllHeldFiles();
   EXPECT_EQ(held_.Count(), 0u);
   EXPECT_TRUE(OtherProcessCanOpenAndLock(second_));
-  EXPECT_TRUE(installer_.windows->Boxes().empty());
+  EXPECT_TRUE(installer_.report->boxes.empty());
 }
 
 }  // namespace

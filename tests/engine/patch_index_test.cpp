@@ -62,14 +62,14 @@ TEST_F(PatchIndexTest, ReadsEveryListInDocumentOrder) {
   const PatchEntry& game = index_.PatchFiles[0];
   EXPECT_EQ(game.PatchFile, L"diff\\game.exe.delta");
   EXPECT_EQ(game.SrcFile, L"game.exe");
-  EXPECT_EQ(game.kind, Patched);
+  EXPECT_EQ(game.kind, EntryKind::Patched);
   EXPECT_EQ(game.SrcSize, 123u);
   EXPECT_EQ(game.SrcCrc, 0xFFFFFFFFu);
   EXPECT_EQ(index_.PatchFiles[1].SrcSize, 0u);  // attribute missing
   EXPECT_EQ(index_.PatchFiles[1].SrcCrc, 0u);   // hexadecimal is not read
-  EXPECT_EQ(index_.AddedFiles[0].kind, Added);
+  EXPECT_EQ(index_.AddedFiles[0].kind, EntryKind::Added);
   EXPECT_TRUE(index_.AddedFiles[0].PatchFile.empty());
-  EXPECT_EQ(index_.DeletedFiles[0].kind, Deleted);
+  EXPECT_EQ(index_.DeletedFiles[0].kind, EntryKind::Deleted);
 }
 
 // What a rebuilt file must be, read with the number rules of SrcSize and SrcCrc. An entry

@@ -21,7 +21,7 @@
 #include "support/file_opener_process.h"
 #include "support/game_layout.h"
 #include "support/installer_run.h"
-#include "support/recording_dialog.h"
+#include "support/recording_report.h"
 #include "support/scoped_current_folder.h"
 #include "support/scoped_search_path.h"
 #include "support/scoped_umask.h"
@@ -86,7 +86,7 @@ class RecordingInstaller : public InstallerRun {
 
   std::wstring failingMove;
   std::vector<std::wstring> events;
-  std::vector<std::uint32_t> statesAtFlushes;
+  std::vector<UpdaterState> statesAtFlushes;
 
  private:
   std::wstring root_;
@@ -100,14 +100,11 @@ class UpdaterTest : public ::testing::Test {
     CUpdater& updater = CUpdater::Instance();
     updater.checkedCount = 0;  // as left by an earlier run in this process
     updater.updatedCount = 0;
-    dialog_ = std::make_shared<RecordingDialog>();
-    updater.AttachDialog(dialog_, dialog_.get());
     WriteFile(Game(L"old.dll"), "old");
     WriteFile(Game(L"bin/game.exe"), kPatchedSource);
     WriteFile(Game(L"config/Launcher.cfg"), "launcher 7");
     WriteFile(Game(L"数据/空 间.pak"), kPatchedSource);
   }
-  void TearDown() override { CUpdater::Instance().DetachDialog(); }
 
   std::wstring Game(const std::wstring& relative) const { return platform::JoinPath(game_.Root(), relative); }
   std::wstring BaseName() const { return PackageBaseName(game_.Patch()); }
@@ -186,17 +183,13 @@ class UpdaterTest : public ::testing::Test {
     EXPECT_EQ(ReadFile(game_.LauncherConfigPath()), kVersionTarget);
   }
 
-  std::vector<std::uint32_t> Codes() const {
-    std::vector<std::uint32_t> codes;
-    for (const Report& report : dialog_->reports) codes.push_back(report.code);
-    return codes;
-  }
+  std::vector<UpdaterState> Codes() const { return report_->Codes(); }
 
   GameLayout game_;
   RecordingInstaller installer_{game_};
+  const std::shared_ptr<RecordingReport> report_ = installer_.report;
   TempFolder work_;
   int builds_ = 0;
-  std::shared_ptr<RecordingDialog> dialog_;
 };
 
 TEST_F(UpdaterTest, SuccessfulUpdate) {
@@ -206,13 +199,13 @@ TEST_F(UpdaterTest, SuccessfulUpdate) {
 
   CUpdater::Instance().run(game_.Patch());
 
-  EXPECT_EQ(dialog_->reports, (std::vector<Report>{{Started, 0, 0}, {Unpacking, 0, 0}, {Counted, 0, 0},
+  EXPECT_EQ(report_->reports, (std::vector<Report>{{Started, 0, 0}, {Unpacking, 0, 0}, {Counted, 0, 0},
                                                    {Checking, 0, 0}, {Applying, 7, 0}, {Succeeded, 7, 7}}));
   EXPECT_EQ(CUpdater::Instance().checkTotal.load(), 7u);
   EXPECT_EQ(CUpdater::Instance().updateTotal.load(), 7u);
   const std::wstring root = game_.Root() + L"/";
   const std::wstring staging = StagingFolder() + L"/";
-  EXPECT_EQ(dialog_->log, (std::vector<std::wstring>{
+  EXPECT_EQ(report_->log, (std::vector<std::wstring>{
                               L"[Installing_Added]" + root + L"data/new files/added 1.txt",
                               L"[Installing_Added]" + root + L"数据/新文件.txt",
                               L"[Installing_Deleted]" + root + L"old.dll",
@@ -221,7 +214,7 @@ TEST_F(UpdaterTest, SuccessfulUpdate) {
                               L"[Installing_PatchFile]" + staging + L"数据/空 间.pak",
                               L"[Installing_PatchFile]" + staging + L"config/Launcher.cfg",
                           }));
-  EXPECT_TRUE(dialog_->statusTexts.empty());
+  EXPECT_TRUE(report_->statusTexts.empty());
   EXPECT_TRUE(installer_.BoxTexts().empty());
 
   EXPECT_EQ(ReadFile(Game(L"data/new files/added 1.txt")), "added one");
@@ -292,17 +285,17 @@ TEST_F(UpdaterTest, RunThatFailedPartWayIsFinishedByTheNextRun) {
             std::vector<std::wstring>{L"(CopyFileFailed)" + StagingFolder() + L"/数据/空 间.pak(To)" + Game(L"数据/空 间.pak") +
                                       L"(SystemReturn)" + platform::SystemErrorDescription(EIO) + L" | (Error)"});
   ASSERT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget) << "the first run rebuilt it";
-  dialog_->reports.clear();
-  dialog_->log.clear();
+  report_->reports.clear();
+  report_->log.clear();
   installer_.failingMove.clear();
   const std::size_t boxesOfTheFirstRun = installer_.BoxTexts().size();
 
   CUpdater::Instance().run(game_.Patch());
 
-  EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, Applying, Succeeded}));
+  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, Applying, Succeeded}));
   EXPECT_EQ(installer_.BoxTexts().size(), boxesOfTheFirstRun);
-  EXPECT_EQ(dialog_->log.at(4), L"[Installing_PatchFile]" + StagingFolder() + L"/bin/game.exe") << "done, counted as patched";
-  EXPECT_EQ(dialog_->log.size(), 8u);
+  EXPECT_EQ(report_->log.at(4), L"[Installing_PatchFile]" + StagingFolder() + L"/bin/game.exe") << "done, counted as patched";
+  EXPECT_EQ(report_->log.size(), 8u);
   ExpectNewVersion();
   EXPECT_FALSE(Exists(UnpackFolder()));
 }
@@ -344,7 +337,7 @@ TEST_F(UpdaterTest, ChangesAreDurableBeforeTheVersionSwitchAndBeforeSuccess) {
                                   L"move profile/Launcher.cfg", L"move config/Launcher.cfg",
                                   L"flush ", L"flush config/", L"flush profile/",
                               }));
-  EXPECT_EQ(installer_.statesAtFlushes, std::vector<std::uint32_t>(8, Applying));
+  EXPECT_EQ(installer_.statesAtFlushes, std::vector<UpdaterState>(8, Applying));
   ExpectNewVersion();
 }
 
@@ -356,7 +349,7 @@ TEST_F(UpdaterTest, EmptyIndexWithoutDialog) {
 
   EXPECT_EQ(CUpdater::Instance().state.load(), Succeeded);
   EXPECT_EQ(CUpdater::Instance().checkTotal.load(), 0u);
-  EXPECT_TRUE(dialog_->reports.empty());
+  EXPECT_TRUE(report_->reports.empty());
   EXPECT_FALSE(Exists(UnpackFolder()));
 }
 
@@ -364,7 +357,7 @@ TEST_F(UpdaterTest, IncompletePatchDoesNothing) {
   PatchInfo patch = game_.Patch();
   patch.Crc = 0;
   CUpdater::Instance().run(patch);
-  EXPECT_TRUE(dialog_->reports.empty());
+  EXPECT_TRUE(report_->reports.empty());
 }
 
 TEST_F(UpdaterTest, ArchiverMissing) {
@@ -374,8 +367,8 @@ TEST_F(UpdaterTest, ArchiverMissing) {
     CUpdater::Instance().run(game_.Patch());
   }
 
-  EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, PrepareFailed}));
-  EXPECT_TRUE(dialog_->statusTexts.empty());
+  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, PrepareFailed}));
+  EXPECT_TRUE(report_->statusTexts.empty());
   EXPECT_TRUE(installer_.BoxTexts().empty());
   EXPECT_FALSE(Exists(UnpackFolder()));
 }
@@ -386,14 +379,13 @@ TEST_F(UpdaterTest, PackageNameThatIsNoPlainNameIsRefused) {
   PatchInfo patch = game_.Patch();
   patch.srcVersion = L"../../elsewhere";
   CUpdater::Instance().run(patch);
-  EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, PrepareFailed}));
+  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, PrepareFailed}));
   EXPECT_TRUE(installer_.BoxTexts().empty());
 }
 
 TEST(UpdaterPlacementTest, InstallerInsideTheStagingFolderIsRefused) {
   GameLayout game({.programFolder = L"updates/installer"});
   InstallerRun installer(game);
-  CUpdater::Instance().DetachDialog();
   TempFolder work;
   const std::wstring baseName = PackageBaseName(game.Patch());
   WriteFile(work / (baseName + L"/" + baseName + L".xml"),
@@ -422,15 +414,15 @@ TEST_F(UpdaterTest, UnreadablePackages) {
                                         "<PatchFiles/>", L""},
   };
   for (const Case& c : cases) {
-    dialog_->reports.clear();
-    dialog_->statusTexts.clear();
+    report_->reports.clear();
+    report_->statusTexts.clear();
     BuildPackage(c.lists, c.topFolder);
     const auto before = GameFiles(game_.Root());
 
     CUpdater::Instance().run(game_.Patch());
 
-    EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, PrepareFailed})) << c.name;
-    EXPECT_EQ(dialog_->statusTexts, std::vector<std::wstring>{L"(ParsePatchesIndexError)"}) << c.name;
+    EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, PrepareFailed})) << c.name;
+    EXPECT_EQ(report_->statusTexts, std::vector<std::wstring>{L"(ParsePatchesIndexError)"}) << c.name;
     EXPECT_EQ(GameFiles(game_.Root()), before) << c.name;
   }
   EXPECT_TRUE(installer_.BoxTexts().empty());
@@ -442,8 +434,8 @@ TEST_F(UpdaterTest, DamagedArchiveIsAnUnreadablePackage) {
 
   CUpdater::Instance().run(game_.Patch());
 
-  EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, PrepareFailed}));
-  EXPECT_EQ(dialog_->statusTexts, std::vector<std::wstring>{L"(ParsePatchesIndexError)"});
+  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, PrepareFailed}));
+  EXPECT_EQ(report_->statusTexts, std::vector<std::wstring>{L"(ParsePatchesIndexError)"});
   EXPECT_EQ(GameFiles(game_.Root()), before);
 }
 
@@ -454,8 +446,8 @@ TEST_F(UpdaterTest, ChangedGameFileStopsBeforeAnyChange) {
 
   CUpdater::Instance().run(game_.Patch());
 
-  EXPECT_EQ(dialog_->reports.back(), (Report{FileStepFailed, 4, 0}));
-  EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, FileStepFailed}));
+  EXPECT_EQ(report_->reports.back(), (Report{FileStepFailed, 4, 0}));
+  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, FileStepFailed}));
   EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"[Installing_PatchErr " + Game(L"bin/game.exe") + L"] | [Error]"});
   EXPECT_EQ(GameFiles(game_.Root()), before);
   EXPECT_TRUE(Exists(UnpackFolder())) << "the unpacked package stays";
@@ -469,7 +461,7 @@ TEST_F(UpdaterTest, GameFileInUseStopsBeforeAnyChange) {
 
   CUpdater::Instance().run(game_.Patch());
 
-  EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, FileStepFailed}));
+  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, FileStepFailed}));
   EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"[Installing_FileFalid " + Game(L"old.dll") + L"] | (Error)"});
   EXPECT_EQ(GameFiles(game_.Root()), before);
 }
@@ -494,13 +486,13 @@ TEST_F(UpdaterTest, AddedFileOntoAFileHeldForAnotherList) {
   for (const Case& c : cases) {
     BuildPackage("<AddedFiles><Patch SrcFile=\"" + c.srcFile + "\"/></AddedFiles>" + c.otherLists, L"",
                  {{c.file, "added content"}});
-    dialog_->reports.clear();
+    report_->reports.clear();
     installer_.pauses.clear();
     const auto shown = static_cast<std::ptrdiff_t>(installer_.BoxTexts().size());
 
     CUpdater::Instance().run(game_.Patch());
 
-    EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, Applying, FileStepFailed}))
+    EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, Applying, FileStepFailed}))
         << c.name;
     EXPECT_EQ(installer_.pauses, kCopyPauses) << c.name;
     const auto boxes = installer_.BoxTexts();
@@ -566,8 +558,8 @@ TEST_F(UpdaterTest, DeletedEntryNamingAFolderIsSkipped) {
   EXPECT_EQ(Codes().back(), Succeeded);
   EXPECT_TRUE(installer_.BoxTexts().empty());
   EXPECT_TRUE(ReadFile(Game(L"数据/空 间.pak")) == kPatchedTarget) << "the folder's file is patched";
-  ASSERT_EQ(dialog_->log.size(), 8u);
-  EXPECT_EQ(dialog_->log[2], L"[Installing_Deleted]" + Game(L"数据"));
+  ASSERT_EQ(report_->log.size(), 8u);
+  EXPECT_EQ(report_->log[2], L"[Installing_Deleted]" + Game(L"数据"));
 }
 
 // An added entry that names a folder of the package passes its check and fails where a
@@ -579,7 +571,7 @@ TEST_F(UpdaterTest, AddedEntryNamingAFolderFailsToCopy) {
 
   CUpdater::Instance().run(game_.Patch());
 
-  EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, Applying, FileStepFailed}));
+  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, Applying, FileStepFailed}));
   EXPECT_EQ(installer_.BoxTexts(),
             std::vector<std::wstring>{L"(CopyFileFailed)" + UnpackFolder() + L"/data/new files(To)" +
                                       Game(L"data/new files") + L"(SystemReturn)" + SystemErrorText(EISDIR) +
@@ -598,7 +590,7 @@ TEST_F(UpdaterTest, PatchedGameFileThatIsADeletedOneUnderAnotherName) {
       [](const fs::path&, const fs::path& link) { fs::create_symlink("bin/game.exe", link); },
   };
   for (const MakeLink makeLink : makeLinks) {
-    dialog_->reports.clear();
+    report_->reports.clear();
     const auto shown = static_cast<std::ptrdiff_t>(installer_.BoxTexts().size());
     fs::remove(platform::NativePath(Game(L"old.dll")));
     makeLink(platform::NativePath(Game(L"bin/game.exe")), platform::NativePath(Game(L"old.dll")));
@@ -607,7 +599,7 @@ TEST_F(UpdaterTest, PatchedGameFileThatIsADeletedOneUnderAnotherName) {
 
     CUpdater::Instance().run(game_.Patch());
 
-    EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, FileStepFailed}));
+    EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, FileStepFailed}));
     const auto boxes = installer_.BoxTexts();
     EXPECT_EQ(std::vector<std::wstring>(boxes.begin() + shown, boxes.end()),
               std::vector<std::wstring>{L"[Installing_PatchErr " + Game(L"bin/game.exe") + L"] | [Error]"});
@@ -667,14 +659,14 @@ TEST_F(UpdaterTest, MoreHeldFilesThanOpenFilesAllowed) {
                         {kHeldBeforePatches + 1, patchedDelta}};
   const auto before = GameFiles(game_.Root());
   for (const Case& c : cases) {
-    dialog_->reports.clear();
+    report_->reports.clear();
     const auto shown = static_cast<std::ptrdiff_t>(installer_.BoxTexts().size());
     {
       // One more for the run's own lock on the game folder.
       const ScopedOpenFileLimit limit(LimitAllowing(c.holdsAllowed + 1));
       CUpdater::Instance().run(game_.Patch());
     }
-    EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, Counted, Checking, FileStepFailed}));
+    EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, FileStepFailed}));
     const auto boxes = installer_.BoxTexts();
     EXPECT_EQ(std::vector<std::wstring>(boxes.begin() + shown, boxes.end()),
               std::vector<std::wstring>{L"[Installing_FileFalid " + c.refused + L"] | (Error)"});

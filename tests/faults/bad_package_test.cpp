@@ -21,8 +21,8 @@ TEST_F(BadPackageTest, DamagedArchiveMatchingTheManifestChangesNothing) {
 
   CUpdater::Instance().run(game_.Patch());
 
-  EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, PrepareFailed}));
-  EXPECT_EQ(dialog_->statusTexts, std::vector<std::wstring>{L"(ParsePatchesIndexError)"});
+  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, PrepareFailed}));
+  EXPECT_EQ(report_->statusTexts, std::vector<std::wstring>{L"(ParsePatchesIndexError)"});
   EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{});
   ExpectGameAt(Version::Old);
 }
@@ -55,8 +55,8 @@ TEST_F(BadPackageTest, ArchiverMissingChangesNothing) {
     CUpdater::Instance().run(game_.Patch());
   }
 
-  EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, PrepareFailed}));
-  EXPECT_EQ(dialog_->statusTexts, std::vector<std::wstring>{});
+  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, PrepareFailed}));
+  EXPECT_EQ(report_->statusTexts, std::vector<std::wstring>{});
   EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{});
   ExpectGameAt(Version::Old);
 }

@@ -28,7 +28,7 @@
 #include "support/entries.h"
 #include "support/game_layout.h"
 #include "support/installer_run.h"
-#include "support/recording_dialog.h"
+#include "support/recording_report.h"
 #include "support/scoped_search_path.h"
 #include "support/shell_command.h"
 #include "support/temp_folder.h"
@@ -203,7 +203,6 @@ class UpdateProcess {
     try {
       PausingInstaller installer(game, pauseBeforeCopy);
       CUpdater& updater = CUpdater::Instance();
-      updater.DetachDialog();
       updater.run(game.Patch());
       code = updater.state.load() == Succeeded && installer.BoxTexts().empty() ? 0 : 1;
     } catch (...) {
@@ -230,10 +229,7 @@ class FaultTest : public ::testing::Test {
     CUpdater& updater = CUpdater::Instance();
     updater.checkedCount = 0;
     updater.updatedCount = 0;
-    dialog_ = std::make_shared<RecordingDialog>();
-    updater.AttachDialog(dialog_, dialog_.get());
   }
-  void TearDown() override { CUpdater::Instance().DetachDialog(); }
 
   // The old game and the package that updates it; change may alter the package's top
   // folder before it is compressed (symbolic links are stored as links).
@@ -332,11 +328,7 @@ class FaultTest : public ::testing::Test {
     return names;
   }
 
-  std::vector<std::uint32_t> Codes() const {
-    std::vector<std::uint32_t> codes;
-    for (const Report& report : dialog_->reports) codes.push_back(report.code);
-    return codes;
-  }
+  std::vector<UpdaterState> Codes() const { return report_->Codes(); }
 
   // Paths as the update shows them: index paths ('\'-separated) in the native form.
   std::wstring Game(const std::wstring& relative) const {
@@ -352,8 +344,8 @@ class FaultTest : public ::testing::Test {
 
   GameLayout game_;
   InstallerRun installer_{game_};
+  const std::shared_ptr<RecordingReport> report_ = installer_.report;
   TempFolder work_;
-  std::shared_ptr<RecordingDialog> dialog_;
 };
 
 }  // namespace fault_testing

@@ -52,7 +52,7 @@ class SecondInstallerTest : public FaultTest {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the second run waited for the first";
     elsewhere.reset();
 
-    EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, FileStepFailed}));
+    EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, FileStepFailed}));
     EXPECT_EQ(installer_.BoxTexts(),
               std::vector<std::wstring>{L"[Installing_FileFalid " + secondPackage + L"] | (Error)"});
     EXPECT_EQ(Identities(files), before) << "the second run touched the first one's files";

@@ -33,8 +33,8 @@ class SymbolicLinkTest : public FaultTest {
   void ExpectRefusedBeforeAnyChange() {
     CUpdater::Instance().run(game_.Patch());
 
-    EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{Started, Unpacking, PrepareFailed}));
-    EXPECT_EQ(dialog_->statusTexts, std::vector<std::wstring>{L"(ParsePatchesIndexError)"});
+    EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, PrepareFailed}));
+    EXPECT_EQ(report_->statusTexts, std::vector<std::wstring>{L"(ParsePatchesIndexError)"});
     EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{});
     ExpectGameAt(Version::Old);
     std::vector<std::string> outside;

@@ -22,7 +22,7 @@ bool StaysInside(const std::wstring& relative) {
 void CheckContained(const std::vector<PatchEntry>& entries) {
   for (const PatchEntry& entry : entries) {
     if (!StaysInside(entry.SrcFile)) std::abort();
-    if (entry.kind == Patched && !StaysInside(entry.PatchFile)) std::abort();
+    if (entry.kind == EntryKind::Patched && !StaysInside(entry.PatchFile)) std::abort();
   }
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 using namespace platform;
 
-const DialogTemplate kTemplate{7, 100, 50, L"t", L"f", 9, 0, {}};
+const DialogTemplate kTemplate{100, 50, L"t", L"f", 9, 0, {}, nullptr};
 
 struct RecordingEvents : DialogEvents {
   void OnInitDialog(DialogWindow&) override {}

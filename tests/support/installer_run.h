@@ -1,12 +1,12 @@
 #pragma once
 // The engine's tests run as an installer in a game layout: both text sets loaded, the
-// game root found, message boxes recorded by the headless back-end, and pauses recorded
-// instead of slept.
+// game root found, the worker's reports recorded, and pauses recorded instead of slept.
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,10 +15,11 @@
 #include "config/quarnel_config.h"
 #include "engine/entry_paths.h"
 #include "engine/game_folders.h"
-#include "platform/headless/headless_window_system.h"
+#include "engine/updater.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
 #include "support/game_layout.h"
+#include "support/recording_report.h"
 #ifndef _WIN32
 #include "support/shell_command.h"
 #endif
@@ -32,7 +33,9 @@ class InstallerRun : public testing_support::InstallerProcess {
         !LoadLauncherConfig(LauncherConfig::Instance())) {
       throw std::runtime_error("the game layout does not start");
     }
+    CUpdater::Instance().AttachDialog(report);
   }
+  ~InstallerRun() override { CUpdater::Instance().DetachDialog(); }
 
   void Sleep(std::uint32_t milliseconds) override { pauses.push_back(milliseconds); }
 
@@ -44,12 +47,12 @@ class InstallerRun : public testing_support::InstallerProcess {
   // The message boxes shown so far, each as "text | caption".
   std::vector<std::wstring> BoxTexts() const {
     std::vector<std::wstring> texts;
-    for (const auto& box : windows->Boxes()) texts.push_back(box.text + L" | " + box.caption);
+    for (const auto& box : report->boxes) texts.push_back(box.text + L" | " + box.caption);
     return texts;
   }
 
   std::vector<std::uint32_t> pauses;
-  platform::ScopedHeadlessWindows windows;
+  const std::shared_ptr<RecordingReport> report = std::make_shared<RecordingReport>();
 };
 
 // The pauses between the tries of a copy that keeps failing.

@@ -21,6 +21,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using enum UpdaterState;
 using platform::HeadlessDialog;
 
 // The dialog's events, passed on to it, with the state codes it was sent.
@@ -28,21 +29,22 @@ class CodeRecordingDialog : public platform::DialogEvents {
  public:
   explicit CodeRecordingDialog(const PatchInfo& patch) : dialog_(patch) {}
 
-  void OnInitDialog(platform::DialogWindow& window) override { dialog_.OnInitDialog(window); }
-  void OnCommand(int controlId) override { dialog_.OnCommand(controlId); }
-  bool OnCloseRequest() override { return dialog_.OnCloseRequest(); }
-  void OnTimer() override { dialog_.OnTimer(); }
+  void OnInitDialog(platform::DialogWindow& window) override { events_.OnInitDialog(window); }
+  void OnCommand(int controlId) override { events_.OnCommand(controlId); }
+  bool OnCloseRequest() override { return events_.OnCloseRequest(); }
+  void OnTimer() override { events_.OnTimer(); }
   void OnPostedMessage(std::uint32_t message, std::uintptr_t wParam,
                        std::intptr_t lParam) override {
-    codes.push_back(wParam);
-    dialog_.OnPostedMessage(message, wParam, lParam);
+    codes.push_back(static_cast<UpdaterState>(wParam));
+    events_.OnPostedMessage(message, wParam, lParam);
   }
-  void OnDestroy() override { dialog_.OnDestroy(); }
+  void OnDestroy() override { events_.OnDestroy(); }
 
-  std::vector<std::uintptr_t> codes;
+  std::vector<UpdaterState> codes;
 
  private:
   CQuarnelDlg dialog_;
+  platform::DialogEvents& events_ = dialog_;
 };
 
 class InstallClickTest : public testing::Test {
@@ -73,7 +75,7 @@ TEST_F(InstallClickTest, EnterStartsOneWorkerWhoseFailureLeavesOnlyClose) {
     ASSERT_TRUE(dialog.PumpUntil(
         [&] { return !recorder.codes.empty() && recorder.codes.back() == PrepareFailed; }));
     dialog.PumpUntil([] { return false; }, 300ms);
-    EXPECT_EQ(recorder.codes, (std::vector<std::uintptr_t>{Started, Unpacking, PrepareFailed}));
+    EXPECT_EQ(recorder.codes, (std::vector<UpdaterState>{Started, Unpacking, PrepareFailed}));
     EXPECT_FALSE(dialog.IsEnabled(kInstallButtonId));
     EXPECT_TRUE(dialog.IsEnabled(kCloseButtonId));
     EXPECT_EQ(dialog.Text(kStatusTextControlId), L"(UpdateFailedPleaseRetry)");

@@ -16,6 +16,7 @@
 
 namespace {
 
+using enum UpdaterState;
 using platform::HeadlessDialog;
 
 class QuarnelDlgTest : public testing::Test {
@@ -145,7 +146,9 @@ TEST_F(QuarnelDlgTest, FailureLeavesOnlyCloseAndKeepsThePosition) {
 TEST_F(QuarnelDlgTest, CodesOutsideTheTableAndThoseOnlyForTheTimerChangeNothing) {
   Run([](HeadlessDialog& dialog) {
     SetProgress(Idle, 5, 5);
-    for (std::uintptr_t code : {0u, 4u, 5u, 9u}) {
+    // The last one would read as Succeeded if it were cut to the state's 32 bits.
+    for (const std::uintptr_t code : {std::uintptr_t{0}, std::uintptr_t{4}, std::uintptr_t{5}, std::uintptr_t{9},
+                                      (std::uintptr_t{1} << 32) + 6}) {
       dialog.Channel()->Post(CUpdater::Instance().messageId, code, 0);
       dialog.Pump();
       EXPECT_TRUE(dialog.IsEnabled(kInstallButtonId)) << code;
@@ -192,21 +195,22 @@ TEST_F(QuarnelDlgTest, CloseIsRefusedOnlyWhileUnpackingOrApplying) {
       [](HeadlessDialog& dialog) { dialog.PressEscape(); },
       [](HeadlessDialog& dialog) { dialog.RequestClose(); },
   };
-  for (std::uint32_t state = Idle; state <= PrepareFailed; ++state) {
+  for (auto code = static_cast<std::uint32_t>(Idle); code <= static_cast<std::uint32_t>(PrepareFailed); ++code) {
+    const auto state = static_cast<UpdaterState>(code);
     for (const auto& close : closers) {
       const std::size_t boxesBefore = windows->Boxes().size();
       bool ended = false;
       platform::DialogWindow* window = nullptr;
       const int result = Run([&](HeadlessDialog& dialog) {
         window = &dialog;
-        SetProgress(static_cast<UpdaterState>(state), 0, 0);
+        SetProgress(state, 0, 0);
         close(dialog);
         ended = dialog.HasEnded();
       });
       const bool blocked = state == Unpacking || state == Applying;
-      EXPECT_EQ(ended, !blocked) << "state " << state;
+      EXPECT_EQ(ended, !blocked) << "state " << code;
       const auto boxes = windows->Boxes();
-      ASSERT_EQ(boxes.size(), boxesBefore + (blocked ? 1 : 0)) << "state " << state;
+      ASSERT_EQ(boxes.size(), boxesBefore + (blocked ? 1 : 0)) << "state " << code;
       if (blocked) {
         EXPECT_EQ(boxes.back().text, L"launcher WarningForClosing");
         EXPECT_EQ(boxes.back().caption, L"launcher Note");

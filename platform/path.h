@@ -9,8 +9,14 @@
 
 namespace platform {
 
+#ifdef _WIN32
+inline constexpr wchar_t kPathSeparator = L'\\';
+// Both separate folders; '/' is looked for first.
+inline constexpr std::wstring_view kPathSeparators = L"/\\";
+#else
 inline constexpr wchar_t kPathSeparator = L'/';
 inline constexpr std::wstring_view kPathSeparators = L"/";
+#endif
 
 // folder + separator + name.
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);

@@ -10,6 +10,7 @@
 #include "platform/file_lock.h"
 #include "platform/input_file.h"
 #include "platform/system.h"
+#include "platform/text_encoding.h"
 #include "platform/win32/windows_api.h"
 #include "support/temp_folder.h"
 
@@ -48,9 +49,10 @@ TEST(WindowsChild, DISABLED_IsRefused) {
   EXPECT_FALSE(platform::FileLock(path).IsLocked());
 }
 
-// Child: ends with code 7 when it runs in the folder of the path, else 8.
+// Child: writes the folder it runs in to the path and ends with code 7.
 TEST(WindowsChild, DISABLED_ReportsWorkingFolder) {
-  std::exit(platform::System().CurrentFolder() == ChildPath().substr(0, ChildPath().rfind(L'\\')) ? 7 : 8);
+  WriteFile(ChildPath(), platform::ToUtf8(platform::System().CurrentFolder()));
+  std::exit(7);
 }
 
 class WindowsServicesTest : public ::testing::Test {
@@ -128,6 +130,7 @@ TEST_F(WindowsServicesTest, ProgramRunsInItsWorkingFolderAndItsExitCodeIsRead) {
   ASSERT_TRUE(platform::System().CreateFolder(working));
 
   EXPECT_EQ(RunChild(L"ReportsWorkingFolder", working + L"\\report.txt", working), 7);
+  EXPECT_EQ(ReadFile(working + L"\\report.txt"), platform::ToUtf8(working));
   EXPECT_FALSE(platform::System().RunProgram(folder_ / L"missing.exe", {}, working).has_value());
 }
 

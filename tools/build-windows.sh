@@ -193,6 +193,60 @@ build_dependencies() {
   rm -rf "$work"
 }
 
+# The licence texts of a part of the Windows tools, named after it, and the Debian source it was built from.
+install_licences() {
+  local name=$1 source=$2 package version licence
+  shift 2
+  package=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Source)
+  version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+  mkdir -p "$build_dir/tools/licenses"
+  for licence in "$@"; do
+    cp "$source/$licence" "$build_dir/tools/licenses/$name-$(basename "$licence")"
+  done
+  echo "Built from Debian's source package $package $version (apt-get source $package=$version)." \
+    >"$build_dir/tools/licenses/$name-source.txt"
+}
+
+# xdelta3's secondary compressor, linked into xdelta3.exe: Debian's xdelta3 makes LZMA-compressed deltas
+# unless told otherwise.
+build_liblzma() {
+  local source
+  source=$(fetch_source xz-utils)
+  cmake_build_install liblzma "$source" -DBUILD_TESTING=OFF
+  install_licences xdelta3-liblzma "$source" COPYING
+}
+
+# Its configure script wants POSIX process headers; the defines are those of its own Visual Studio
+# project, without the built-in self test.
+build_xdelta3() {
+  local source
+  source=$(fetch_source xdelta3)
+  install_licences xdelta3 "$source" COPYING
+  run_logged "$work/xdelta3.log" nice -n 15 $target-gcc-posix -O2 -s -static \
+    -DXD3_MAIN=1 -DXD3_DEBUG=0 -DXD3_WIN32=1 -DXD3_POSIX=0 -DXD3_STDIO=0 -DXD3_USE_LARGEFILE64=1 \
+    -DEXTERNAL_COMPRESSION=0 -DREGRESSION_TEST=0 -DSHELL_TESTS=0 -DSIZEOF_SIZE_T=8 -DSIZEOF_UNSIGNED_LONG_LONG=8 \
+    -DSECONDARY_DJW=1 -DSECONDARY_FGK=1 -DSECONDARY_LZMA=1 -DLZMA_API_STATIC -I"$deps/include" \
+    "$source/xdelta3.c" -o "$build_dir/tools/xdelta3.exe" -L"$deps/lib" -llzma
+}
+
+# The stand-alone console 7-Zip; its makefile links statically for MinGW.
+build_7zip() {
+  local source bundle
+  source=$(fetch_source 7zip)
+  bundle=$source/CPP/7zip/Bundles/Alone
+  install_licences 7z "$source" DOC/License.txt DOC/copying.txt
+  run_logged "$work/7zip.log" nice -n 15 make -C "$bundle" -f makefile.gcc -j2 IS_MINGW=1 \
+    CC=$target-gcc-posix CXX=$target-g++-posix RC="$target-windres --target=pe-x86-64"
+  cp "$bundle/_o/7za.exe" "$build_dir/tools/7z.exe"
+}
+
+# The external programs that the Windows build runs, in build-windows/tools: the same stamped steps
+# as the libraries, over a list of their own (liblzma before xdelta3, which links it).
+build_tools() {
+  local libraries=(liblzma xdelta3 7zip)
+  build_dependencies
+}
+
 build_project() {
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -203,4 +257,5 @@ build_project() {
 
 install_packages
 build_dependencies
+build_tools
 build_project

@@ -60,7 +60,7 @@ bool LoadManifest(const std::wstring& path) {
   // A folder is no manifest, whatever the C library lets one open.
   if (IsFolder(path)) return false;
   pugi::xml_document document;
-  if (!document.load_file(platform::NativePath(path).c_str())) return false;
+  if (!document.load_file(platform::ToFsPath(path).c_str())) return false;
   const pugi::xml_node root = document.child(xml::kRoot);
   if (!root) return false;
   const pugi::xml_node launcher = root.child(xml::kLauncher);

@@ -16,7 +16,7 @@ using LinkTest = std::function<bool(const fs::path& link)>;
 // about every symbolic link on the way; the walk ends where the path stops existing.
 bool LinksOnTheWayAccepted(const fs::path& folder, const std::wstring& relative, const LinkTest& accepted) {
   fs::path current = folder;
-  for (const fs::path& component : fs::path(platform::NativePath(platform::WithNativeSeparators(relative)))) {
+  for (const fs::path& component : platform::ToFsPath(platform::WithNativeSeparators(relative))) {
     current /= component;
     boost::system::error_code error;
     const fs::file_status status = fs::symlink_status(current, error);
@@ -28,12 +28,14 @@ bool LinksOnTheWayAccepted(const fs::path& folder, const std::wstring& relative,
 
 // The path with every link resolved. The paths here are absolute, so the current folder
 // plays no part: it may be gone, and a relative link target is taken from the link's folder.
+// Separators are made native, as canonical mixes them on Windows.
 fs::path Resolved(const fs::path& absolute, boost::system::error_code& error) {
-  return fs::canonical(absolute, absolute.root_path(), error);
+  fs::path resolved = fs::canonical(absolute, absolute.root_path(), error);
+  return resolved.make_preferred();
 }
 
 bool PackageFileIsLinkFree(const UpdateFolders& folders, const PatchEntry& entry) {
-  const fs::path unpack(platform::NativePath(folders.unpack));
+  const fs::path unpack = platform::ToFsPath(folders.unpack);
   boost::system::error_code error;
   if (fs::is_symlink(fs::symlink_status(unpack, error))) return false;
   return LinksOnTheWayAccepted(unpack, PackageFile(entry), [](const fs::path&) { return false; });
@@ -45,7 +47,7 @@ bool GameFileStaysInGame(const fs::path& gameRoot, const PatchEntry& entry) {
   return LinksOnTheWayAccepted(gameRoot, entry.SrcFile, [&](const fs::path& link) {
     boost::system::error_code error;
     const fs::path target = Resolved(link, error);
-    return !error && platform::IsWithin(platform::WidePath(target.string()), platform::WidePath(gameRoot.string()));
+    return !error && platform::IsWithin(platform::FromFsPath(target), platform::FromFsPath(gameRoot));
   });
 }
 
@@ -53,7 +55,7 @@ bool GameFileStaysInGame(const fs::path& gameRoot, const PatchEntry& entry) {
 
 bool EntriesStayInside(const PatchIndex& index, const UpdateFolders& folders) {
   boost::system::error_code error;
-  const fs::path gameRoot = Resolved(platform::NativePath(folders.gameRoot), error);
+  const fs::path gameRoot = Resolved(platform::ToFsPath(folders.gameRoot), error);
   if (error) return false;
   const auto inside = [&](const PatchEntry& entry) {
     return (entry.kind == EntryKind::Deleted || PackageFileIsLinkFree(folders, entry)) &&

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <future>
+#include <limits>
 #include <memory>
 #include <new>
 #include <thread>
@@ -46,6 +47,14 @@ std::uint32_t ZlibCrcOfRange(platform::InputFile& file, std::uint32_t zlibCrc, s
   return zlibCrc;
 }
 
+// zlib's combine for a second part of any length: its length is a long, which has 32 bits on
+// Windows. Combining with a zero CRC only shifts the first, so a long part goes in steps.
+uLong CombineZlibCrcs(uLong first, uLong second, std::int64_t secondLength) {
+  constexpr std::int64_t kLongestStep = std::numeric_limits<long>::max();
+  for (; secondLength > kLongestStep; secondLength -= kLongestStep) first = crc32_combine(first, 0, kLongestStep);
+  return crc32_combine(first, second, static_cast<long>(secondLength));
+}
+
 }  // namespace
 
 std::uint32_t Crc32Update(std::uint32_t crc, const void* data, std::size_t length) {
@@ -71,7 +80,7 @@ std::uint32_t FileCrc32(const std::wstring& path) {
   uLong crc = ZlibCrcOfRange(*file, ~kCrc32Initial, 0, slice);
   for (unsigned i = 1; i < cores; ++i) {
     const std::int64_t length = i + 1 == cores ? size - slice * i : slice;
-    crc = crc32_combine64(crc, tails[i - 1].get(), length);
+    crc = CombineZlibCrcs(crc, tails[i - 1].get(), length);
   }
   return ~static_cast<std::uint32_t>(crc);
 }

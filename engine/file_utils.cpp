@@ -11,12 +11,12 @@ namespace fs = boost::filesystem;
 
 bool PathExists(const std::wstring& path) {
   boost::system::error_code error;
-  return fs::exists(fs::status(platform::NativePath(path), error));
+  return fs::exists(fs::status(platform::ToFsPath(path), error));
 }
 
 bool IsFolder(const std::wstring& path) {
   boost::system::error_code error;
-  return fs::is_directory(fs::status(platform::NativePath(path), error));
+  return fs::is_directory(fs::status(platform::ToFsPath(path), error));
 }
 
 std::int64_t FileLength(const std::wstring& path) {

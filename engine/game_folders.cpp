@@ -17,7 +17,8 @@ std::wstring gameRoot;
 
 std::wstring ProgramFolder() {
   const std::wstring executable = platform::System().ExecutablePath();
-  const std::size_t separator = executable.rfind(platform::kPathSeparator);
+  std::size_t separator = executable.rfind(platform::kPathSeparator);
+  if (separator == std::wstring::npos) separator = executable.find_last_of(platform::kPathSeparators);
   return separator == std::wstring::npos ? executable : executable.substr(0, separator);
 }
 
@@ -28,8 +29,8 @@ std::uint32_t FreeSpaceMiB() {
 }
 
 std::optional<std::wstring> FindFileInFolder(const std::wstring& name, const std::wstring& folder) {
-  const fs::path nativeFolder(platform::NativePath(folder));
-  const fs::path nativeName(platform::NativePath(name));
+  const fs::path nativeFolder = platform::ToFsPath(folder);
+  const fs::path nativeName = platform::ToFsPath(name);
   boost::system::error_code error;
   if (!fs::is_directory(fs::status(nativeFolder, error))) return std::nullopt;
   for (fs::directory_iterator entry(nativeFolder, error), end; !error && entry != end; entry.increment(error)) {
@@ -42,9 +43,9 @@ std::optional<std::wstring> FindFileInFolder(const std::wstring& name, const std
 
 bool LocateGameRoot(const std::wstring& folderName, const std::wstring& startPath) {
   gameRoot.clear();
-  fs::path candidate(platform::NativePath(startPath));
+  fs::path candidate = platform::ToFsPath(startPath);
   if (!folderName.empty()) {
-    const fs::path wanted(platform::NativePath(folderName));
+    const fs::path wanted = platform::ToFsPath(folderName);
     for (;;) {
       if (!candidate.has_parent_path()) return false;
       const bool matches = candidate.filename() == wanted;
@@ -52,7 +53,7 @@ bool LocateGameRoot(const std::wstring& folderName, const std::wstring& startPat
       if (matches) break;
     }
   }
-  const std::wstring root = platform::WidePath(candidate.string());
+  const std::wstring root = platform::FromFsPath(candidate);
   if (FindFileInFolder(L"Launcher.exe", root) && FindFileInFolder(L"qvtr.exe", root)) gameRoot = root;
   return !gameRoot.empty();
 }

@@ -93,7 +93,7 @@ bool ParsePatchIndex(PatchIndex& index, const std::wstring& path) {
   index.PatchFiles.clear();
 
   pugi::xml_document document;
-  if (!document.load_file(platform::NativePath(path).c_str())) return false;
+  if (!document.load_file(platform::ToFsPath(path).c_str())) return false;
   const pugi::xml_node patches = document.child(xml::kRoot).child(xml::kPatches);
   if (!patches) return false;
   index.TotalSize = AttributeNumber(patches, xml::kTotalSize);

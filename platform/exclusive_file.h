@@ -2,6 +2,10 @@
 // An existing file opened for reading and writing (a folder for reading) and held against
 // other users for as long as the object lives: what a Windows open without sharing gives.
 //
+// On Windows it is that open: read and write access, share mode 0, existing files only,
+// with backup semantics so that folders open too. A read-only file is refused for the
+// write access, a file that anybody has open for the share mode.
+//
 // On Linux, which has no share modes, a hold is built from these pieces:
 // - When it is taken, no other process has the file open: a write lease (F_SETLEASE,
 //   F_WRLCK) is refused exactly then. Where leases are unavailable (a file the user does
@@ -45,7 +49,10 @@ class ExclusiveFile {
   FileIdentity identity_;
 };
 
+#ifndef _WIN32
 // Whether a process other than this one has the file at path open (looked up in /proc).
+// Windows needs no such look-up: its share modes refuse the hold itself.
 bool OtherProcessHasOpen(const std::wstring& path);
+#endif
 
 }  // namespace platform

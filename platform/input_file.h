@@ -20,7 +20,8 @@ class InputFile {
   std::int64_t Size() const { return size_; }
   // Bytes read into buffer; 0 at the end or on an error.
   std::size_t Read(void* buffer, std::size_t capacity);
-  // The same from a given offset, leaving the file position alone.
+  // The same from a given offset; several threads may read at once. Not to be mixed with
+  // Read, whose position it may move (on Windows).
   std::size_t ReadAt(void* buffer, std::size_t capacity, std::int64_t offset);
 
  private:

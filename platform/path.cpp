@@ -24,8 +24,18 @@ std::wstring WithNativeSeparators(const std::wstring& path) {
   return native;
 }
 
+#ifdef _WIN32
+boost::filesystem::path ToFsPath(const std::wstring& path) { return boost::filesystem::path(path); }
+
+std::wstring FromFsPath(const boost::filesystem::path& path) { return path.native(); }
+#else
+boost::filesystem::path ToFsPath(const std::wstring& path) { return boost::filesystem::path(NativePath(path)); }
+
+std::wstring FromFsPath(const boost::filesystem::path& path) { return WidePath(path.native()); }
+
 std::string NativePath(const std::wstring& path) { return ToUtf8Escaped(path); }
 
 std::wstring WidePath(const std::string& nativePath) { return FromUtf8Escaped(nativePath); }
+#endif
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds for Windows on Debian 12: installs the MinGW-w64 toolchain and Wine when missing,
-# then builds the Windows libraries from Debian's source packages into build-windows/deps
-# (or $QUARNEL_WINDOWS_BUILD_DIR/deps). Libraries already built there are kept.
+# builds the Windows libraries from Debian's source packages into build-windows/deps
+# (or $QUARNEL_WINDOWS_BUILD_DIR/deps; libraries already built there are kept), then the
+# project into build-windows/: the core, the headless back-end and the test programs, which
+# CTest runs under Wine.
 set -euo pipefail
 # A failure inside $(...) ends the script too.
 shopt -s inherit_errexit
@@ -245,6 +247,15 @@ build_tools() {
   build_dependencies
 }
 
+build_project() {
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S "$source_dir" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQUARNEL_WINDOWS_DEPS="$deps" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  nice -n 10 cmake --build "$build_dir" -j "$(nproc)"
+}
+
 install_packages
 build_dependencies
 build_tools
+build_project

@@ -11,9 +11,11 @@ build_dir=${QUARNEL_BUILD_DIR:-build}
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" | tee "$summary"
+# The core's tests built for Windows, run under Wine in a prefix of their own.
+tools/run-windows-tests.sh | tee -a "$summary"
 # The same tests under the sanitizers, then each fuzz target for a bounded time.
 tools/run-sanitized-tests.sh
 tools/run-fuzzers.sh "${QUARNEL_FUZZ_SECONDS:-20}"
-# The suite's count again, last, once everything above has passed.
+# The suite's count again, last, once everything above has passed: Linux and Windows runs together.
 sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\2 \1/p' "$summary" |
-  { read -r total failed; echo "tests: $((total - failed)) passed, $failed failed"; }
+  awk '{ total += $1; failed += $2 } END { printf "tests: %d passed, %d failed\n", total - failed, failed }'

@@ -1,6 +1,7 @@
 #include "ui/update_thread.h"
 
-#include <boost/thread/thread.hpp>
+#include <system_error>
+#include <thread>
 
 #include "engine/updater.h"
 
@@ -20,10 +21,10 @@ bool StartUpdateThread(CUpdater& updater, const PatchInfo& patch,
                        std::shared_ptr<std::atomic<bool>> updateLaunched) {
   try {
     // The thread keeps its own copies of the arguments until it ends.
-    boost::thread worker(RunWorker, &updater, patch, std::move(updateLaunched));
+    std::thread worker(RunWorker, &updater, patch, std::move(updateLaunched));
     worker.detach();
     return true;
-  } catch (const boost::thread_resource_error&) {
+  } catch (const std::system_error&) {
     return false;
   }
 }

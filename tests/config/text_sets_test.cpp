@@ -82,7 +82,7 @@ TEST_F(QuarnelConfigTest, RefusedFileLeavesTheTextsAsTheyWere) {
 
 TEST_F(QuarnelConfigTest, MissingOrUnreadableFileFails) {
   TextTree tree;
-  ASSERT_EQ(std::remove(platform::NativePath(game_.QuarnelConfigPath()).c_str()), 0);
+  testing_support::Remove(game_.QuarnelConfigPath());
   EXPECT_FALSE(LoadQuarnelConfig(tree));
   ASSERT_TRUE(platform::System().CreateFolder(game_.QuarnelConfigPath()));
   EXPECT_FALSE(LoadQuarnelConfig(tree));

@@ -1,7 +1,9 @@
 #pragma once
 // The engine's tests run as an installer in a game layout: both text sets loaded, the
 // game root found, the worker's reports recorded, and pauses recorded instead of slept.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +20,9 @@
 #include "platform/text_encoding.h"
 #include "support/game_layout.h"
 #include "support/recording_report.h"
+#ifndef _WIN32
 #include "support/shell_command.h"
+#endif
 
 namespace engine_testing {
 
@@ -54,6 +58,9 @@ class InstallerRun : public testing_support::InstallerProcess {
 // The pauses between the tries of a copy that keeps failing.
 inline const std::vector<std::uint32_t> kCopyPauses = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
 
+#ifndef _WIN32
+// POSIX only: shell scripts and the host's xdelta3 stand in for the programs.
+
 // A shell script that stands in for a program.
 inline void WriteProgram(const std::wstring& path, const std::string& body) {
   testing_support::WriteFile(path, "#!/bin/sh\n" + body + "\n");
@@ -68,5 +75,7 @@ inline void EncodeDelta(const std::wstring& source, const std::wstring& target, 
   Shell("mkdir -p \"$(dirname " + ShellWord(delta) + ")\"");
   Shell("xdelta3 -e -D -f -s " + ShellWord(source) + " " + ShellWord(target) + " " + ShellWord(delta));
 }
+
+#endif
 
 }  // namespace engine_testing

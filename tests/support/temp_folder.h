@@ -25,7 +25,9 @@ std::string ReadFile(const std::wstring& path);
 bool Exists(const std::wstring& path);
 // Removes a file; a failure fails the test.
 void Remove(const std::wstring& path);
+#ifndef _WIN32
 // The permission bits of the file at path (0 when there is none).
 unsigned ModeOf(const std::wstring& path);
+#endif
 
 }  // namespace testing_support

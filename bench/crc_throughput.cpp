@@ -50,7 +50,8 @@ double MedianSeconds(const std::function<std::uint32_t()>& work, int runs) {
     const auto start = std::chrono::steady_clock::now();
     volatile std::uint32_t result = work();
     (void)result;
-    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    seconds.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(seconds.begin(), seconds.end());
   return seconds[seconds.size() / 2];
@@ -79,13 +80,16 @@ int main(int argc, char** argv) {
   const double read = MedianSeconds([&] { return PlainRead(path); }, runs);
   const double fast = MedianSeconds([&] { return FileCrc32(path); }, runs);
   const std::string catCommand = "cat '" + file.string() + "' > /dev/null";
-  const double cat = MedianSeconds([&] { return static_cast<std::uint32_t>(std::system(catCommand.c_str())); }, runs);
+  const double cat = MedianSeconds(
+      [&] { return static_cast<std::uint32_t>(std::system(catCommand.c_str())); }, runs);
   const double table = MedianSeconds([&] { return TableLoopCrc(path); }, std::min(runs, 3));
   std::printf("file: %zu MiB in the page cache, median of %d runs\n", mib, runs);
   std::printf("plain read       %6.2f GB/s  %.3f s\n", bytes / read / 1e9, read);
   std::printf("cat >/dev/null   %6.2f GB/s  %.3f s\n", bytes / cat / 1e9, cat);
-  std::printf("FileCrc32        %6.2f GB/s  %.3f s  (%.2fx the read time, %.2fx cat)\n", bytes / fast / 1e9, fast, fast / read, fast / cat);
-  std::printf("table loop       %6.2f GB/s  %.3f s  (FileCrc32 is %.1fx faster)\n", bytes / table / 1e9, table, table / fast);
+  std::printf("FileCrc32        %6.2f GB/s  %.3f s  (%.2fx the read time, %.2fx cat)\n",
+              bytes / fast / 1e9, fast, fast / read, fast / cat);
+  std::printf("table loop       %6.2f GB/s  %.3f s  (FileCrc32 is %.1fx faster)\n",
+              bytes / table / 1e9, table, table / fast);
   std::printf("check: %s\n", FileCrc32(path) == TableLoopCrc(path) ? "same CRC" : "CRC MISMATCH");
   fs::remove(file);
   return 0;

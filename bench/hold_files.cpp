@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
   const int files = argc > 1 ? std::atoi(argv[1]) : 5000;
   const int scans = argc > 2 ? std::atoi(argv[2]) : 200;
   platform::RaiseOpenFileLimit();
-  const fs::path folder = fs::temp_directory_path() / fs::unique_path("quarnel-hold-bench-%%%%-%%%%");
+  const fs::path folder =
+      fs::temp_directory_path() / fs::unique_path("quarnel-hold-bench-%%%%-%%%%");
   fs::create_directories(folder);
   std::vector<std::wstring> paths;
   for (int i = 0; i < files; ++i) {
@@ -60,13 +61,15 @@ int main(int argc, char** argv) {
 
   start = Clock::now();
   std::size_t open = 0;
-  for (int i = 0; i < scans; ++i) open += platform::OtherProcessHasOpen(paths[i % paths.size()]) ? 1 : 0;
+  for (int i = 0; i < scans; ++i)
+    open += platform::OtherProcessHasOpen(paths[i % paths.size()]) ? 1 : 0;
   const double scanMs = MillisecondsSince(start);
 
-  std::printf("holds:   %d files, %.1f ms to hold (%.1f us each, %zu refused), %.1f ms to release\n", files, holdMs,
-              1000 * holdMs / files, refused, releaseMs);
-  std::printf("/proc:   %d scans over %zu processes, %.3f ms each (%zu found open)\n", scans, ProcessCount(),
-              scanMs / scans, open);
+  std::printf(
+      "holds:   %d files, %.1f ms to hold (%.1f us each, %zu refused), %.1f ms to release\n", files,
+      holdMs, 1000 * holdMs / files, refused, releaseMs);
+  std::printf("/proc:   %d scans over %zu processes, %.3f ms each (%zu found open)\n", scans,
+              ProcessCount(), scanMs / scans, open);
   fs::remove_all(folder);
   return refused == 0 ? 0 : 1;
 }

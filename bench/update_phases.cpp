@@ -2,7 +2,8 @@
 // that is ready for the installer (its updates folder holding the texts, the manifest and
 // the package) and prints the time of each phase, of the external programs, of the copies
 // and moves into the game, of the deletions, of the flushes of changed game folders, and
-// of one CRC pass over the game files to be patched. The game folder is updated. Usage: update_phases GAME_FOLDER
+// of one CRC pass over the game files to be patched. The game folder is updated. Usage:
+// update_phases GAME_FOLDER
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -80,7 +81,8 @@ class StateWatch {
           for (bool last = false; !last;) {
             last = stop_;
             const auto state = static_cast<std::size_t>(updater.state.load());
-            if (state < seen_.size() && seen_[state] == Clock::time_point{}) seen_[state] = Clock::now();
+            if (state < seen_.size() && seen_[state] == Clock::time_point{})
+              seen_[state] = Clock::now();
             std::this_thread::sleep_for(std::chrono::microseconds(100));
           }
         }) {}
@@ -89,7 +91,9 @@ class StateWatch {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
   }
-  double Between(UpdaterState from, UpdaterState to) const { return Seconds(seen_[Index(to)] - seen_[Index(from)]); }
+  double Between(UpdaterState from, UpdaterState to) const {
+    return Seconds(seen_[Index(to)] - seen_[Index(from)]);
+  }
 
  private:
   static std::size_t Index(UpdaterState state) { return static_cast<std::size_t>(state); }
@@ -104,16 +108,19 @@ double CrcPassSeconds(const PatchInfo& patch) {
   PatchIndex index;
   // The index is only in the package: unpack it aside to read the list.
   const std::wstring probe = platform::JoinPath(ProgramFolder(), L"crc-probe");
-  platform::System().RunProgram(platform::FindProgram(L"7z"),
-                                {L"x", platform::JoinPath(ProgramFolder(), PackageFileName(patch)), L"-o" + probe,
-                                 L"-ir!" + PackageBaseName(patch) + L".xml", L"-aoa"},
-                                ProgramFolder());
-  const bool parsed =
-      ParsePatchIndex(index, platform::JoinPath(probe, PackageBaseName(patch) + L"/" + PackageBaseName(patch) + L".xml"));
+  platform::System().RunProgram(
+      platform::FindProgram(L"7z"),
+      {L"x", platform::JoinPath(ProgramFolder(), PackageFileName(patch)), L"-o" + probe,
+       L"-ir!" + PackageBaseName(patch) + L".xml", L"-aoa"},
+      ProgramFolder());
+  const bool parsed = ParsePatchIndex(
+      index,
+      platform::JoinPath(probe, PackageBaseName(patch) + L"/" + PackageBaseName(patch) + L".xml"));
   platform::System().DeleteTree(probe);
   if (!parsed) std::fprintf(stderr, "update_phases: the package index cannot be read\n");
   const auto start = Clock::now();
-  for (const PatchEntry& entry : index.PatchFiles) FileCrc32(platform::JoinPath(GameRootFolder(), entry.SrcFile));
+  for (const PatchEntry& entry : index.PatchFiles)
+    FileCrc32(platform::JoinPath(GameRootFolder(), entry.SrcFile));
   return Seconds(Clock::now() - start);
 }
 
@@ -149,12 +156,14 @@ int main(int argc, char** argv) {
                  static_cast<unsigned>(updater.state.load()));
     return 1;
   }
-  std::printf("total %.3f unpack %.3f check %.3f apply %.3f archiver %.3f xdelta3 %.3f copies %.3f deletions %.3f "
-              "flushes %.3f crc-pass %.3f entries %u\n",
-              total, watch.Between(UpdaterState::Unpacking, UpdaterState::Checking),
-              watch.Between(UpdaterState::Checking, UpdaterState::Applying),
-              watch.Between(UpdaterState::Applying, UpdaterState::Succeeded), Seconds(services.archiver),
-              Seconds(services.deltaTool), Seconds(services.copying), Seconds(services.deleting), Seconds(services.flushing), crcPass,
-              updater.updateTotal.load());
+  std::printf(
+      "total %.3f unpack %.3f check %.3f apply %.3f archiver %.3f xdelta3 %.3f copies %.3f "
+      "deletions %.3f "
+      "flushes %.3f crc-pass %.3f entries %u\n",
+      total, watch.Between(UpdaterState::Unpacking, UpdaterState::Checking),
+      watch.Between(UpdaterState::Checking, UpdaterState::Applying),
+      watch.Between(UpdaterState::Applying, UpdaterState::Succeeded), Seconds(services.archiver),
+      Seconds(services.deltaTool), Seconds(services.copying), Seconds(services.deleting),
+      Seconds(services.flushing), crcPass, updater.updateTotal.load());
   return 0;
 }

@@ -26,7 +26,8 @@ using Clock = std::chrono::steady_clock;
 // The installer as if it lay in the game's updates folder.
 class InstallerInGame : public platform::SystemServices {
  public:
-  explicit InstallerInGame(const fs::path& installer) : installer_(platform::WidePath(installer.string())) {}
+  explicit InstallerInGame(const fs::path& installer)
+      : installer_(platform::WidePath(installer.string())) {}
   std::wstring ExecutablePath() override { return installer_; }
 
  private:
@@ -45,7 +46,9 @@ std::string RandomBytes(std::size_t length, unsigned seed) {
   return bytes;
 }
 
-std::uint32_t Crc(const std::string& bytes) { return Crc32Update(kCrc32Initial, bytes.data(), bytes.size()); }
+std::uint32_t Crc(const std::string& bytes) {
+  return Crc32Update(kCrc32Initial, bytes.data(), bytes.size());
+}
 
 void Shell(const std::string& command) {
   if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
@@ -54,11 +57,13 @@ void Shell(const std::string& command) {
   }
 }
 
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 std::string PatchElement(const std::string& name, const std::string& source) {
-  return "<Patch PatchFile=\"d\\" + name + "\" SrcFile=\"" + name + "\" SrcSize=\"" + std::to_string(source.size()) +
-         "\" SrcCrc=\"" + std::to_string(Crc(source)) + "\"/>";
+  return "<Patch PatchFile=\"d\\" + name + "\" SrcFile=\"" + name + "\" SrcSize=\"" +
+         std::to_string(source.size()) + "\" SrcCrc=\"" + std::to_string(Crc(source)) + "\"/>";
 }
 
 }  // namespace
@@ -89,7 +94,8 @@ int main(int argc, char** argv) {
     deleted += "<Patch SrcFile=\"old " + name + "\"/>";
     Write(root / "patched" / name, source);
     Write(base / "targets" / name, source + "tail");
-    deltas.push_back({root / "patched" / name, base / "targets" / name, top / "d" / "patched" / name});
+    deltas.push_back(
+        {root / "patched" / name, base / "targets" / name, top / "d" / "patched" / name});
     patched += PatchElement("patched\\" + name, source);
   }
   const std::string largeSource = RandomBytes(largeMiB << 20, 7);
@@ -99,8 +105,9 @@ int main(int argc, char** argv) {
   Write(base / "targets" / "large.pak", largeTarget);
   deltas.push_back({root / "large.pak", base / "targets" / "large.pak", top / "d" / "large.pak"});
   patched += PatchElement("large.pak", largeSource);
-  Write(top / "1-2.xml", "<Root><Patches><AddedFiles>" + added + "</AddedFiles><DeletedFiles>" + deleted +
-                             "</DeletedFiles><PatchFiles>" + patched + "</PatchFiles></Patches></Root>");
+  Write(top / "1-2.xml", "<Root><Patches><AddedFiles>" + added + "</AddedFiles><DeletedFiles>" +
+                             deleted + "</DeletedFiles><PatchFiles>" + patched +
+                             "</PatchFiles></Patches></Root>");
 
   const auto buildStart = Clock::now();
   for (const Patched& file : deltas) {
@@ -108,7 +115,8 @@ int main(int argc, char** argv) {
     Shell("xdelta3 -e -D -f -s '" + file.source.string() + "' '" + file.target.string() + "' '" +
           file.delta.string() + "'");
   }
-  Shell("cd '" + (base / "build").string() + "' && 7z a -mx1 '" + (root / "updates" / "1-2.7z").string() + "' 1-2");
+  Shell("cd '" + (base / "build").string() + "' && 7z a -mx1 '" +
+        (root / "updates" / "1-2.7z").string() + "' 1-2");
   const double buildSeconds = SecondsSince(buildStart);
 
   InstallerInGame installer(root / "updates" / "quarnel");
@@ -120,10 +128,12 @@ int main(int argc, char** argv) {
   const double runSeconds = SecondsSince(runStart);
 
   const CUpdater& updater = CUpdater::Instance();
-  std::printf("package: %d added, %d deleted, %d small patched, 1 patched file of %zu MiB (built in %.1f s)\n", entries,
-              entries, entries, largeMiB, buildSeconds);
-  std::printf("run:     state %u, %u of %u entries applied, %.2f s\n", static_cast<unsigned>(updater.state.load()),
-              updater.updatedCount.load(),
+  std::printf(
+      "package: %d added, %d deleted, %d small patched, 1 patched file of %zu MiB (built in %.1f "
+      "s)\n",
+      entries, entries, entries, largeMiB, buildSeconds);
+  std::printf("run:     state %u, %u of %u entries applied, %.2f s\n",
+              static_cast<unsigned>(updater.state.load()), updater.updatedCount.load(),
               updater.updateTotal.load(), runSeconds);
   fs::remove_all(base);
   return updater.state.load() == UpdaterState::Succeeded ? 0 : 1;

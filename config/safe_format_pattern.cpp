@@ -8,13 +8,13 @@ constexpr std::size_t kMaximumDigits = 4;
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 bool IsFlag(wchar_t c) {
-  return c == L'\'' || c == L'-' || c == L'=' || c == L'_' || c == L' ' || c == L'+' ||
-         c == L'0' || c == L'#';
+  return c == L'\'' || c == L'-' || c == L'=' || c == L'_' || c == L' ' || c == L'+' || c == L'0' ||
+         c == L'#';
 }
 
 bool IsSizeModifier(wchar_t c) {
-  return c == L'h' || c == L'l' || c == L'j' || c == L'z' || c == L'L' || c == L'w' ||
-         c == L'I' || c == L'3' || c == L'2' || c == L'6' || c == L'4';
+  return c == L'h' || c == L'l' || c == L'j' || c == L'z' || c == L'L' || c == L'w' || c == L'I' ||
+         c == L'3' || c == L'2' || c == L'6' || c == L'4';
 }
 
 class DirectiveReader {
@@ -35,7 +35,7 @@ class DirectiveReader {
     if (Skip(L'.') && !Skip(L'*') && !SkipNumber()) return false;
     while (At(IsSizeModifier)) ++position_;
     if (inBrackets && Skip(L'|')) return true;
-    if (Skip(L'T') && Skip(L'%')) return false;  // the fill character
+    if (Skip(L'T') && Skip(L'%')) return false;    // the fill character
     if (position_ < pattern_.size()) ++position_;  // the conversion, or the fill after 'T'
     if (inBrackets) Skip(L'|');
     return true;

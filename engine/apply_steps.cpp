@@ -13,16 +13,19 @@
 namespace {
 
 constexpr std::uint32_t kPauseStep = 1000;
-constexpr std::uint32_t kCopyRetries = 10;    // pauses of 1 to 10 s
-constexpr std::uint32_t kDeltaRuns = 10;      // pauses of 0 to 9 s between them
+constexpr std::uint32_t kCopyRetries = 10;  // pauses of 1 to 10 s
+constexpr std::uint32_t kDeltaRuns = 10;    // pauses of 0 to 9 s between them
 
-void ShowError(const std::wstring& text) { CUpdater::Instance().ShowMessage(text, LauncherText(L"Error")); }
+void ShowError(const std::wstring& text) {
+  CUpdater::Instance().ShowMessage(text, LauncherText(L"Error"));
+}
 
 using FileReplacement = bool (*)(const std::wstring& source, const std::wstring& destination);
 
 // Puts source over destination, retrying after pauses of 1, 2, ... 10 s. Shows the
 // message with the system's text for the final attempt's error when every one failed.
-bool ReplaceWithRetries(FileReplacement replace, const std::wstring& source, const std::wstring& destination) {
+bool ReplaceWithRetries(FileReplacement replace, const std::wstring& source,
+                        const std::wstring& destination) {
   for (std::uint32_t pauses = 0;; ++pauses) {
     if (replace(source, destination)) return true;
     const std::uint32_t error = platform::LastErrorCode();
@@ -35,7 +38,9 @@ bool ReplaceWithRetries(FileReplacement replace, const std::wstring& source, con
   }
 }
 
-std::wstring WorkingFolderText() { return LauncherText(L"WorkingDir") + platform::System().CurrentFolder(); }
+std::wstring WorkingFolderText() {
+  return LauncherText(L"WorkingDir") + platform::System().CurrentFolder();
+}
 
 // Whether the delta run left a staging file that may replace the game file. One that is
 // not what the entry says the rebuilt file must be is deleted: it counts as no output.
@@ -47,8 +52,8 @@ bool ProducedRebuiltFile(const PatchEntry& entry, const std::wstring& staging) {
 }
 
 // Runs the delta tool until it leaves a fitting staging file, at most kDeltaRuns times.
-bool RebuildWithRetries(const PatchEntry& entry, const std::wstring& gameFile, const std::wstring& delta,
-                        const std::wstring& staging) {
+bool RebuildWithRetries(const PatchEntry& entry, const std::wstring& gameFile,
+                        const std::wstring& delta, const std::wstring& staging) {
   for (std::uint32_t run = 0; run < kDeltaRuns; ++run) {
     if (run > 0) platform::System().Sleep(run * kPauseStep);
     // Its answer is not examined: a failed run leaves no staging file, and the staging
@@ -57,7 +62,8 @@ bool RebuildWithRetries(const PatchEntry& entry, const std::wstring& gameFile, c
     if (ProducedRebuiltFile(entry, staging)) return true;
   }
   ShowError(LauncherText(L"ToSource") + gameFile + LauncherText(L"ApplyPatch") + delta +
-            LauncherText(L"ErrorOfPatchTarget") + staging + LauncherText(L"CannotGenerate") + WorkingFolderText());
+            LauncherText(L"ErrorOfPatchTarget") + staging + LauncherText(L"CannotGenerate") +
+            WorkingFolderText());
   return false;
 }
 

@@ -37,13 +37,15 @@ PatchedFileState Compare(const std::wstring& gameFile, const PatchEntry& entry) 
   if (!PathExists(gameFile)) return PatchedFileState::Refused;
   FileComparison file(gameFile);
   if (file.Matches(entry.SrcSize, entry.SrcCrc)) return PatchedFileState::Source;
-  if (entry.HasDest && file.Matches(entry.DestSize, entry.DestCrc)) return PatchedFileState::Rebuilt;
+  if (entry.HasDest && file.Matches(entry.DestSize, entry.DestCrc))
+    return PatchedFileState::Rebuilt;
   return PatchedFileState::Refused;
 }
 
 }  // namespace
 
-PatchedFileState VerifyPatchedGameFile(const HeldFiles& held, const std::wstring& gameFile, const PatchEntry& entry) {
+PatchedFileState VerifyPatchedGameFile(const HeldFiles& held, const std::wstring& gameFile,
+                                       const PatchEntry& entry) {
   if (!held.IsHeld(gameFile)) {
     platform::SetLastErrorCode(0);
     const PatchedFileState state = Compare(gameFile, entry);
@@ -56,7 +58,8 @@ PatchedFileState VerifyPatchedGameFile(const HeldFiles& held, const std::wstring
     }
   }
   // The installer's caption, where a refused file takes the launcher's (ShowFileRefused).
-  CUpdater::Instance().ShowMessage(FormatText(QuarnelText(L"Installing_PatchErr"), gameFile), QuarnelText(L"Error"));
+  CUpdater::Instance().ShowMessage(FormatText(QuarnelText(L"Installing_PatchErr"), gameFile),
+                                   QuarnelText(L"Error"));
   return PatchedFileState::Refused;
 }
 
@@ -70,6 +73,6 @@ bool CheckDeletedEntry(HeldFiles& held, const UpdateFolders& folders, const Patc
 
 bool CheckPatchedEntry(HeldFiles& held, const UpdateFolders& folders, const PatchEntry& entry) {
   const std::wstring gameFile = GameFilePath(folders, entry);
-  return VerifyPatchedGameFile(held, gameFile, entry) != PatchedFileState::Refused && held.HoldFileOpen(gameFile) &&
-         held.HoldFileOpen(PackageFilePath(folders, entry));
+  return VerifyPatchedGameFile(held, gameFile, entry) != PatchedFileState::Refused &&
+         held.HoldFileOpen(gameFile) && held.HoldFileOpen(PackageFilePath(folders, entry));
 }

@@ -21,4 +21,5 @@ enum class PatchedFileState {
 // what the rebuilt file must be, against DestSize/DestCrc. When it is missing or matches
 // neither, shows the "Installing_PatchErr" message. A file this run already holds, under
 // this name or another, counts as changed, as it could not be read.
-PatchedFileState VerifyPatchedGameFile(const HeldFiles& held, const std::wstring& gameFile, const PatchEntry& entry);
+PatchedFileState VerifyPatchedGameFile(const HeldFiles& held, const std::wstring& gameFile,
+                                       const PatchEntry& entry);

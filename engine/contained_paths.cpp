@@ -14,7 +14,8 @@ using LinkTest = std::function<bool(const fs::path& link)>;
 
 // Walks from folder down the components of relative (an index path) and asks accepted
 // about every symbolic link on the way; the walk ends where the path stops existing.
-bool LinksOnTheWayAccepted(const fs::path& folder, const std::wstring& relative, const LinkTest& accepted) {
+bool LinksOnTheWayAccepted(const fs::path& folder, const std::wstring& relative,
+                           const LinkTest& accepted) {
   fs::path current = folder;
   for (const fs::path& component : platform::ToFsPath(platform::WithNativeSeparators(relative))) {
     current /= component;
@@ -47,7 +48,8 @@ bool GameFileStaysInGame(const fs::path& gameRoot, const PatchEntry& entry) {
   return LinksOnTheWayAccepted(gameRoot, entry.SrcFile, [&](const fs::path& link) {
     boost::system::error_code error;
     const fs::path target = Resolved(link, error);
-    return !error && platform::IsWithin(platform::FromFsPath(target), platform::FromFsPath(gameRoot));
+    return !error &&
+           platform::IsWithin(platform::FromFsPath(target), platform::FromFsPath(gameRoot));
   });
 }
 

@@ -51,7 +51,8 @@ std::uint32_t ZlibCrcOfRange(platform::InputFile& file, std::uint32_t zlibCrc, s
 // Windows. Combining with a zero CRC only shifts the first, so a long part goes in steps.
 uLong CombineZlibCrcs(uLong first, uLong second, std::int64_t secondLength) {
   constexpr std::int64_t kLongestStep = std::numeric_limits<long>::max();
-  for (; secondLength > kLongestStep; secondLength -= kLongestStep) first = crc32_combine(first, 0, kLongestStep);
+  for (; secondLength > kLongestStep; secondLength -= kLongestStep)
+    first = crc32_combine(first, 0, kLongestStep);
   return crc32_combine(first, second, static_cast<long>(secondLength));
 }
 

@@ -5,9 +5,9 @@
 #include "engine/patch_index.h"
 
 struct UpdateFolders {
-  std::wstring unpack;    // the package's top folder, as unpacked
+  std::wstring unpack;  // the package's top folder, as unpacked
   std::wstring gameRoot;
-  std::wstring staging;   // where the delta tool writes rebuilt files
+  std::wstring staging;  // where the delta tool writes rebuilt files
 };
 
 // The file an entry brings, as the index names it: the added file itself, or the delta of

@@ -28,7 +28,8 @@ bool LengthMatches(std::int64_t length, std::uint32_t expected) {
   return length == static_cast<std::int64_t>(expected);
 }
 
-bool FileDiffers(const std::wstring& path, std::uint32_t expectedLength, std::uint32_t expectedCrc) {
+bool FileDiffers(const std::wstring& path, std::uint32_t expectedLength,
+                 std::uint32_t expectedCrc) {
   if (!PathExists(path)) return true;
   if (!LengthMatches(FileLength(path), expectedLength)) return true;
   return FileCrc32(path) != expectedCrc;
@@ -62,7 +63,8 @@ void CreateParentFolders(const std::wstring& path) {
     }
     return std::wstring::npos;
   };
-  for (std::size_t position = next(0); position != std::wstring::npos; position = next(position + 1)) {
+  for (std::size_t position = next(0); position != std::wstring::npos;
+       position = next(position + 1)) {
     const std::wstring folder = path.substr(0, position);
     if (!folder.empty() && !PathExists(folder)) platform::System().CreateFolder(folder);
   }

@@ -18,7 +18,8 @@ std::wstring gameRoot;
 std::wstring ProgramFolder() {
   const std::wstring executable = platform::System().ExecutablePath();
   std::size_t separator = executable.rfind(platform::kPathSeparator);
-  if (separator == std::wstring::npos) separator = executable.find_last_of(platform::kPathSeparators);
+  if (separator == std::wstring::npos)
+    separator = executable.find_last_of(platform::kPathSeparators);
   return separator == std::wstring::npos ? executable : executable.substr(0, separator);
 }
 
@@ -33,7 +34,8 @@ std::optional<std::wstring> FindFileInFolder(const std::wstring& name, const std
   const fs::path nativeName = platform::ToFsPath(name);
   boost::system::error_code error;
   if (!fs::is_directory(fs::status(nativeFolder, error))) return std::nullopt;
-  for (fs::directory_iterator entry(nativeFolder, error), end; !error && entry != end; entry.increment(error)) {
+  for (fs::directory_iterator entry(nativeFolder, error), end; !error && entry != end;
+       entry.increment(error)) {
     boost::system::error_code statusError;
     if (fs::is_directory(entry->status(statusError))) continue;
     if (entry->path().filename() == nativeName) return platform::JoinPath(folder, name);
@@ -54,7 +56,8 @@ bool LocateGameRoot(const std::wstring& folderName, const std::wstring& startPat
     }
   }
   const std::wstring root = platform::FromFsPath(candidate);
-  if (FindFileInFolder(L"Launcher.exe", root) && FindFileInFolder(L"qvtr.exe", root)) gameRoot = root;
+  if (FindFileInFolder(L"Launcher.exe", root) && FindFileInFolder(L"qvtr.exe", root))
+    gameRoot = root;
   return !gameRoot.empty();
 }
 

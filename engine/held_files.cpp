@@ -8,7 +8,8 @@
 // differs goes under the installer's "Error", the apply steps' messages under the
 // launcher's.
 void ShowFileRefused(const std::wstring& path) {
-  CUpdater::Instance().ShowMessage(FormatText(QuarnelText(L"Installing_FileFalid"), path), LauncherText(L"Error"));
+  CUpdater::Instance().ShowMessage(FormatText(QuarnelText(L"Installing_FileFalid"), path),
+                                   LauncherText(L"Error"));
 }
 
 bool HeldFiles::HoldFileOpen(const std::wstring& path) {

@@ -34,13 +34,15 @@ bool ReadList(const pugi::xml_node& patches, const char* listName, EntryKind kin
               std::vector<PatchEntry>& entries) {
   const pugi::xml_node list = patches.child(listName);
   if (!list) return false;
-  for (pugi::xml_node patch = list.child(xml::kPatch); patch; patch = patch.next_sibling(xml::kPatch)) {
+  for (pugi::xml_node patch = list.child(xml::kPatch); patch;
+       patch = patch.next_sibling(xml::kPatch)) {
     entries.push_back(ReadEntry(patch, kind));
   }
   return true;
 }
 
-std::vector<PatchEntry>::iterator FindFirst(std::vector<PatchEntry>& entries, const std::wstring& srcFile) {
+std::vector<PatchEntry>::iterator FindFirst(std::vector<PatchEntry>& entries,
+                                            const std::wstring& srcFile) {
   return std::find_if(entries.begin(), entries.end(),
                       [&](const PatchEntry& entry) { return entry.SrcFile == srcFile; });
 }
@@ -65,7 +67,8 @@ bool StartsWithDrive(const std::wstring& path) {
 bool HasParentComponent(const std::wstring& path) {
   std::size_t start = 0;
   while (start <= path.size()) {
-    const auto end = std::find_if(path.begin() + static_cast<std::ptrdiff_t>(start), path.end(), IsSeparator);
+    const auto end =
+        std::find_if(path.begin() + static_cast<std::ptrdiff_t>(start), path.end(), IsSeparator);
     const auto stop = static_cast<std::size_t>(end - path.begin());
     if (path.compare(start, stop - start, L"..") == 0) return true;
     start = stop + 1;
@@ -84,7 +87,8 @@ bool AllPathsContained(const PatchIndex& index) {
 }  // namespace
 
 bool IsContainedRelativePath(const std::wstring& path) {
-  return !path.empty() && !IsSeparator(path.front()) && !StartsWithDrive(path) && !HasParentComponent(path);
+  return !path.empty() && !IsSeparator(path.front()) && !StartsWithDrive(path) &&
+         !HasParentComponent(path);
 }
 
 bool ParsePatchIndex(PatchIndex& index, const std::wstring& path) {
@@ -109,7 +113,8 @@ bool ParsePatchIndex(PatchIndex& index, const std::wstring& path) {
 }
 
 bool AllEntries(const PatchIndex& index, const std::function<bool(const PatchEntry&)>& test) {
-  for (const std::vector<PatchEntry>* list : {&index.AddedFiles, &index.DeletedFiles, &index.PatchFiles}) {
+  for (const std::vector<PatchEntry>* list :
+       {&index.AddedFiles, &index.DeletedFiles, &index.PatchFiles}) {
     if (!std::all_of(list->begin(), list->end(), test)) return false;
   }
   return true;

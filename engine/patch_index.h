@@ -54,4 +54,3 @@ bool IsContainedRelativePath(const std::wstring& path);
 bool AllEntries(const PatchIndex& index, const std::function<bool(const PatchEntry&)>& test);
 
 std::size_t EntryCount(const PatchIndex& index);
-

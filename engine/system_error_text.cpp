@@ -8,7 +8,8 @@ namespace {
 
 std::wstring UnknownErrorText(std::uint32_t code) {
   wchar_t text[64];
-  std::swprintf(text, sizeof text / sizeof text[0], L"Unknown error 0x%0lX", static_cast<unsigned long>(code));
+  std::swprintf(text, sizeof text / sizeof text[0], L"Unknown error 0x%0lX",
+                static_cast<unsigned long>(code));
   return text;
 }
 

@@ -17,4 +17,5 @@ ToolResult RunArchiver(const std::wstring& packagePath, const std::wstring& outp
 // Decodes delta against source into output. The output exists afterwards only when the
 // decode succeeded: xdelta3 leaves a partial output behind when it fails part-way (a
 // mismatching window, a full disk), which is removed here.
-ToolResult RunDeltaTool(const std::wstring& sourcePath, const std::wstring& deltaPath, const std::wstring& outputPath);
+ToolResult RunDeltaTool(const std::wstring& sourcePath, const std::wstring& deltaPath,
+                        const std::wstring& outputPath);

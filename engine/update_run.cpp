@@ -31,9 +31,12 @@ struct KindSteps {
   LoggedPath logged;  // the path its log line shows
 };
 
-constexpr KindSteps kAddedSteps{CheckAddedEntry, ApplyAddedEntry, L"Installing_Added", GameFilePath};
-constexpr KindSteps kDeletedSteps{CheckDeletedEntry, ApplyDeletedEntry, L"Installing_Deleted", GameFilePath};
-constexpr KindSteps kPatchedSteps{CheckPatchedEntry, ApplyPatchedEntry, L"Installing_PatchFile", StagingFilePath};
+constexpr KindSteps kAddedSteps{CheckAddedEntry, ApplyAddedEntry, L"Installing_Added",
+                                GameFilePath};
+constexpr KindSteps kDeletedSteps{CheckDeletedEntry, ApplyDeletedEntry, L"Installing_Deleted",
+                                  GameFilePath};
+constexpr KindSteps kPatchedSteps{CheckPatchedEntry, ApplyPatchedEntry, L"Installing_PatchFile",
+                                  StagingFilePath};
 
 const KindSteps& StepsFor(EntryKind kind) {
   if (kind == EntryKind::Added) return kAddedSteps;
@@ -46,7 +49,8 @@ class UpdateRun {
       : updater_(updater),
         baseName_(PackageBaseName(patch)),
         programFolder_(ProgramFolder()),
-        folders_{platform::JoinPath(programFolder_, baseName_), GameRootFolder(), InstallerFolder()},
+        folders_{platform::JoinPath(programFolder_, baseName_), GameRootFolder(),
+                 InstallerFolder()},
         changedFolders_(folders_.gameRoot) {}
 
   void Run() {
@@ -89,7 +93,9 @@ class UpdateRun {
     return false;
   }
 
-  std::wstring PackagePath() const { return platform::JoinPath(programFolder_, baseName_ + L".7z"); }
+  std::wstring PackagePath() const {
+    return platform::JoinPath(programFolder_, baseName_ + L".7z");
+  }
 
   // A failed unpacking (a full disk, a damaged archive) may leave the index but not
   // every file: it counts as an unreadable package, before any game file is touched.
@@ -98,9 +104,11 @@ class UpdateRun {
   // installer inside the staging folder is refused: emptying that folder would delete the
   // installer, its package and the unpacked files.
   bool Unpack() {
-    if (!platform::IsPlainName(baseName_) || platform::IsWithin(programFolder_, folders_.staging)) return false;
+    if (!platform::IsPlainName(baseName_) || platform::IsWithin(programFolder_, folders_.staging))
+      return false;
     const ToolResult result = RunArchiver(PackagePath(), programFolder_);
-    if (result == ToolResult::Failed) updater_.SetStatusText(LauncherText(L"ParsePatchesIndexError"));
+    if (result == ToolResult::Failed)
+      updater_.SetStatusText(LauncherText(L"ParsePatchesIndexError"));
     return result == ToolResult::Succeeded;
   }
 

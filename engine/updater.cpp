@@ -28,6 +28,8 @@ void CUpdater::ShowMessage(const std::wstring& text, const std::wstring& caption
   if (const auto dialog = dialog_.load()) dialog->ErrorMessage(text, caption);
 }
 
-void CUpdater::AttachDialog(std::shared_ptr<UpdateReport> dialog) { dialog_.store(std::move(dialog)); }
+void CUpdater::AttachDialog(std::shared_ptr<UpdateReport> dialog) {
+  dialog_.store(std::move(dialog));
+}
 
 void CUpdater::DetachDialog() { dialog_.store(nullptr); }

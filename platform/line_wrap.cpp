@@ -60,7 +60,8 @@ void WrapParagraph(const std::wstring& paragraph, int width, const LineMeasure& 
 
 std::wstring WrapLines(const std::wstring& text, int width, const LineMeasure& measure) {
   std::vector<std::wstring> lines;
-  for (const std::wstring& paragraph : Split(text, L'\n')) WrapParagraph(paragraph, width, measure, lines);
+  for (const std::wstring& paragraph : Split(text, L'\n'))
+    WrapParagraph(paragraph, width, measure, lines);
   return Join(lines);
 }
 

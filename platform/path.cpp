@@ -15,7 +15,8 @@ bool IsWithin(const std::wstring& path, const std::wstring& folder) {
 }
 
 bool IsPlainName(const std::wstring& name) {
-  return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/") == std::wstring::npos;
+  return !name.empty() && name != L"." && name != L".." &&
+         name.find_first_of(L"\\/") == std::wstring::npos;
 }
 
 std::wstring WithNativeSeparators(const std::wstring& path) {
@@ -29,7 +30,9 @@ boost::filesystem::path ToFsPath(const std::wstring& path) { return boost::files
 
 std::wstring FromFsPath(const boost::filesystem::path& path) { return path.native(); }
 #else
-boost::filesystem::path ToFsPath(const std::wstring& path) { return boost::filesystem::path(NativePath(path)); }
+boost::filesystem::path ToFsPath(const std::wstring& path) {
+  return boost::filesystem::path(NativePath(path));
+}
 
 std::wstring FromFsPath(const boost::filesystem::path& path) { return WidePath(path.native()); }
 

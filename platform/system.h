@@ -41,7 +41,8 @@ class SystemServices {
   // Starts program with args (no shell), in workingFolder, standard streams on the null
   // device, and waits for it to end. Its exit status (-1 when a signal ended it or its end
   // could not be learnt); nothing when it could not be started.
-  virtual std::optional<int> RunProgram(const std::wstring& program, const std::vector<std::wstring>& args,
+  virtual std::optional<int> RunProgram(const std::wstring& program,
+                                        const std::vector<std::wstring>& args,
                                         const std::wstring& workingFolder);
 };
 

@@ -28,7 +28,9 @@ bool IsValidCode(utf::code_point code) { return code != utf::illegal && code != 
 
 }  // namespace
 
-std::string ToUtf8(const std::wstring& text) { return boost::locale::conv::utf_to_utf<char>(ShownText(text)); }
+std::string ToUtf8(const std::wstring& text) {
+  return boost::locale::conv::utf_to_utf<char>(ShownText(text));
+}
 
 std::optional<std::wstring> FromUtf8(const std::string& bytes) {
   try {
@@ -78,7 +80,8 @@ std::string ToUtf8Escaped(const std::wstring& text) {
     if (IsEscapedByte(c)) {
       bytes.push_back(static_cast<char>(static_cast<std::uint32_t>(c) - kEscapeBase));
     } else {
-      utf::utf_traits<char>::encode(IsEncodable(c) ? static_cast<utf::code_point>(c) : kReplacement, out);
+      utf::utf_traits<char>::encode(IsEncodable(c) ? static_cast<utf::code_point>(c) : kReplacement,
+                                    out);
     }
   }
   return bytes;

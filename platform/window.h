@@ -27,7 +27,8 @@ class DialogEvents {
   virtual bool OnCloseRequest() = 0;
   virtual void OnTimer() = 0;
   // A message posted through the dialog's channel, in posting order.
-  virtual void OnPostedMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+  virtual void OnPostedMessage(std::uint32_t message, std::uintptr_t wParam,
+                               std::intptr_t lParam) = 0;
   virtual void OnDestroy() = 0;
 };
 

@@ -13,6 +13,8 @@ WindowSystem& Windows() {
   return *installed;
 }
 
-void InstallWindowSystem(std::unique_ptr<WindowSystem> windowSystem) { installed = std::move(windowSystem); }
+void InstallWindowSystem(std::unique_ptr<WindowSystem> windowSystem) {
+  installed = std::move(windowSystem);
+}
 
 }  // namespace platform

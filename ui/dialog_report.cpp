@@ -4,7 +4,8 @@
 
 #include "resources/dialog_template_102.h"
 
-DialogReport::DialogReport(std::uint32_t messageId, std::shared_ptr<platform::DialogChannel> channel,
+DialogReport::DialogReport(std::uint32_t messageId,
+                           std::shared_ptr<platform::DialogChannel> channel,
                            platform::DialogWindow& window)
     : messageId_(messageId), channel_(std::move(channel)), window_(window) {}
 

@@ -10,9 +10,13 @@ namespace {
 
 constexpr std::uint32_t kRefreshPeriodMilliseconds = 100;
 
-std::uint32_t Read(const std::atomic<std::uint32_t>& value) { return value.load(std::memory_order_acquire); }
+std::uint32_t Read(const std::atomic<std::uint32_t>& value) {
+  return value.load(std::memory_order_acquire);
+}
 
-UpdaterState ReadState(const CUpdater& updater) { return updater.state.load(std::memory_order_acquire); }
+UpdaterState ReadState(const CUpdater& updater) {
+  return updater.state.load(std::memory_order_acquire);
+}
 
 std::int32_t Total(const CUpdater& updater) {
   return static_cast<std::int32_t>(Read(updater.checkTotal) + Read(updater.updateTotal));
@@ -48,7 +52,8 @@ void CQuarnelDlg::OnCommand(int controlId) {
 
 void CQuarnelDlg::OnTimer() { RefreshProgress(); }
 
-void CQuarnelDlg::OnPostedMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+void CQuarnelDlg::OnPostedMessage(std::uint32_t message, std::uintptr_t wParam,
+                                  std::intptr_t lParam) {
   if (message == CUpdater::Instance().messageId) OnUpdaterThreadEvent(wParam, lParam);
 }
 
@@ -59,7 +64,9 @@ void CQuarnelDlg::OnDestroy() {
   m_window = nullptr;
 }
 
-void CQuarnelDlg::SetStatusText(const std::wstring& text) { m_window->SetControlText(kStatusTextControlId, text); }
+void CQuarnelDlg::SetStatusText(const std::wstring& text) {
+  m_window->SetControlText(kStatusTextControlId, text);
+}
 
 void CQuarnelDlg::ApplyTexts() {
   m_window->SetTitle(QuarnelText(L"Caption") + PackageBaseName(m_patch));
@@ -74,7 +81,8 @@ void CQuarnelDlg::ApplyTexts() {
 bool CQuarnelDlg::IsCloseBlocked() {
   const UpdaterState state = ReadState(CUpdater::Instance());
   if (state != UpdaterState::Unpacking && state != UpdaterState::Applying) return false;
-  platform::Windows().MessageBox(LauncherText(L"WarningForClosing"), LauncherText(L"Note"), m_window);
+  platform::Windows().MessageBox(LauncherText(L"WarningForClosing"), LauncherText(L"Note"),
+                                 m_window);
   return true;
 }
 
@@ -129,14 +137,15 @@ void CQuarnelDlg::RefreshProgress() {
   const CUpdater& updater = CUpdater::Instance();
   switch (ReadState(updater)) {
     case UpdaterState::Checking:
-      SetStatusText(
-          FormatText(QuarnelText(L"Installing_Check"), Read(updater.checkedCount), Read(updater.checkTotal)));
+      SetStatusText(FormatText(QuarnelText(L"Installing_Check"), Read(updater.checkedCount),
+                               Read(updater.checkTotal)));
       m_progress.SetPos(static_cast<std::int32_t>(Read(updater.checkedCount)));
       break;
     case UpdaterState::Applying:
-      SetStatusText(
-          FormatText(QuarnelText(L"Installing_Update"), Read(updater.updatedCount), Read(updater.updateTotal)));
-      m_progress.SetPos(static_cast<std::int32_t>(Read(updater.checkedCount) + Read(updater.updatedCount)));
+      SetStatusText(FormatText(QuarnelText(L"Installing_Update"), Read(updater.updatedCount),
+                               Read(updater.updateTotal)));
+      m_progress.SetPos(
+          static_cast<std::int32_t>(Read(updater.checkedCount) + Read(updater.updatedCount)));
       break;
     default:
       break;
@@ -148,5 +157,6 @@ void CQuarnelDlg::OnInstallClicked() {
   if (m_updateLaunched->exchange(true)) return;
   if (StartUpdateThread(CUpdater::Instance(), m_patch, m_updateLaunched)) return;
   m_updateLaunched->store(false);
-  platform::Windows().MessageBox(LauncherText(L"UpdateFailedPleaseRetry"), LauncherText(L"Note"), m_window);
+  platform::Windows().MessageBox(LauncherText(L"UpdateFailedPleaseRetry"), LauncherText(L"Note"),
+                                 m_window);
 }

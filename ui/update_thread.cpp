@@ -12,7 +12,8 @@ void RunWorker(CUpdater* updater, const PatchInfo& patch,
   updater->run(patch);
   // A run that reported nothing (an incomplete patch) leaves Install usable; any other
   // run is the program's one update.
-  if (updater->state.load(std::memory_order_acquire) == UpdaterState::Idle) updateLaunched->store(false);
+  if (updater->state.load(std::memory_order_acquire) == UpdaterState::Idle)
+    updateLaunched->store(false);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ struct RecordedMessageBox {
 
 class HeadlessWindowSystem : public WindowSystem {
  public:
-  void MessageBox(const std::wstring& text, const std::wstring& caption, DialogWindow* owner) override;
+  void MessageBox(const std::wstring& text, const std::wstring& caption,
+                  DialogWindow* owner) override;
   void SetSettingsKey(const std::wstring& name) override;
   // Creates the dialog, hands it to the driver (the test acting as user and loop), then
   // destroys it. A dialog the driver leaves open ends with result 0.

@@ -51,7 +51,9 @@ bool IsNumber(const char* name) {
   return true;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 bool ProcessHasOpen(const std::string& processFolder, const struct stat& file) {
   const std::string fdFolder = processFolder + "/fd";
@@ -60,7 +62,8 @@ bool ProcessHasOpen(const std::string& processFolder, const struct stat& file) {
   while (const dirent* entry = readdir(descriptors.get())) {
     if (!IsNumber(entry->d_name)) continue;
     struct stat target {};
-    if (stat((fdFolder + "/" + entry->d_name).c_str(), &target) == 0 && SameFile(target, file)) return true;
+    if (stat((fdFolder + "/" + entry->d_name).c_str(), &target) == 0 && SameFile(target, file))
+      return true;
   }
   return false;
 }

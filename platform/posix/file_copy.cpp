@@ -23,7 +23,8 @@ constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
 // A short name of its own (".quarnel-" and six letters) in the destination's folder, so
 // that every name the file system accepts for the destination can be replaced.
 std::string TemporaryNameIn(const std::string& folder) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::minstd_rand random(std::random_device{}());
   std::string name = folder + ".quarnel-XXXXXX";
   for (auto letter = name.end() - 6; letter != name.end(); ++letter) {
@@ -55,7 +56,8 @@ class PendingFile {
   explicit PendingFile(const std::string& destination) : destination_(destination) {
     const auto slash = destination.rfind('/');
     folder_ = slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
-    fd_ = UniqueFd(::open(folder_.empty() ? "." : folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode));
+    fd_ = UniqueFd(::open(folder_.empty() ? "." : folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                          kNewFileMode));
     if (fd_.Valid()) return;
     path_ = CreateUnderFreshName(folder_, [this](const std::string& name) {
       fd_ = UniqueFd(::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kNewFileMode));
@@ -176,7 +178,8 @@ int CopyContent(int from, int to) {
       continue;
     }
     if (errno == EINTR) continue;
-    const bool unsupported = errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP;
+    const bool unsupported =
+        errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP;
     if (!unsupported || copiedAny) return errno;
     return CopyByReadWrite(from, to);
   }

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-void FileHandleCloser::operator()(FileHandle* handle) const { std::default_delete<FileHandle>()(handle); }
+void FileHandleCloser::operator()(FileHandle* handle) const {
+  std::default_delete<FileHandle>()(handle);
+}
 
 OwnedFileHandle OwnDescriptor(UniqueFd fd) {
   if (!fd.Valid()) return nullptr;

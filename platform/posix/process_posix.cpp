@@ -73,8 +73,10 @@ class ChildProcess {
 };
 
 bool PrepareFileActions(SpawnFileActions& actions, const std::string& workingFolder) {
-  if (posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0) != 0 ||
-      posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0) != 0 ||
+  if (posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0) !=
+          0 ||
+      posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0) !=
+          0 ||
       posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO, STDERR_FILENO) != 0) {
     return false;
   }
@@ -91,12 +93,14 @@ bool PrepareAttributes(SpawnAttributes& attributes) {
   sigemptyset(&none);
   return posix_spawnattr_setsigdefault(attributes.get(), &all) == 0 &&
          posix_spawnattr_setsigmask(attributes.get(), &none) == 0 &&
-         posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+         posix_spawnattr_setflags(attributes.get(),
+                                  POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
 }
 
 }  // namespace
 
-std::optional<int> SystemServices::RunProgram(const std::wstring& program, const std::vector<std::wstring>& args,
+std::optional<int> SystemServices::RunProgram(const std::wstring& program,
+                                              const std::vector<std::wstring>& args,
                                               const std::wstring& workingFolder) {
   if (program.empty()) return std::nullopt;
   std::vector<std::string> pieces;
@@ -109,9 +113,11 @@ std::optional<int> SystemServices::RunProgram(const std::wstring& program, const
 
   SpawnFileActions actions;
   SpawnAttributes attributes;
-  if (!PrepareFileActions(actions, NativePath(workingFolder)) || !PrepareAttributes(attributes)) return std::nullopt;
+  if (!PrepareFileActions(actions, NativePath(workingFolder)) || !PrepareAttributes(attributes))
+    return std::nullopt;
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, argv[0], actions.get(), attributes.get(), argv.data(), environ);
+  const int error =
+      posix_spawn(&pid, argv[0], actions.get(), attributes.get(), argv.data(), environ);
   if (error != 0) {
     SetLastErrorCode(static_cast<std::uint32_t>(error));
     return std::nullopt;

@@ -145,10 +145,12 @@ void RaiseOpenFileLimit() {
 std::wstring FindProgram(const std::wstring& name) {
   const auto isProgram = [](const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
   };
   const std::string nativeName = NativePath(name);
-  const fs::path beside = fs::path(NativePath(System().ExecutablePath())).parent_path() / nativeName;
+  const fs::path beside =
+      fs::path(NativePath(System().ExecutablePath())).parent_path() / nativeName;
   if (isProgram(beside.string())) return WidePath(beside.string());
   const char* searchPath = std::getenv("PATH");
   std::string folders = searchPath ? searchPath : "/usr/local/bin:/usr/bin:/bin";

@@ -12,14 +12,15 @@ namespace {
 bool IsReadOnlyFile(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION info{};
   return !GetFileInformationByHandle(file, &info) ||
-         (info.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == FILE_ATTRIBUTE_READONLY;
+         (info.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
+             FILE_ATTRIBUTE_READONLY;
 }
 
 }  // namespace
 
 ExclusiveFile::ExclusiveFile(const std::wstring& path) {
-  UniqueHandle handle(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  UniqueHandle handle(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!handle.Valid()) return;
   if (IsReadOnlyFile(handle.Get())) {
     SetLastError(ERROR_ACCESS_DENIED);

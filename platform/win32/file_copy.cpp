@@ -20,7 +20,8 @@ std::wstring FolderOf(const std::wstring& path) {
 
 // A short name of its own (".quarnel-" and six letters) in the destination's folder.
 std::wstring TemporaryNameIn(const std::wstring& folder) {
-  static constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static constexpr wchar_t kLetters[] =
+      L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::minstd_rand random(std::random_device{}());
   std::wstring name = folder + L".quarnel-XXXXXX";
   for (auto letter = name.end() - 6; letter != name.end(); ++letter) {
@@ -39,8 +40,8 @@ DWORD ReplaceableError(const std::wstring& destination) {
     return ERROR_ACCESS_DENIED;
   }
   const UniqueHandle file(CreateFileW(destination.c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.Valid()) return ERROR_SUCCESS;
   const DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
@@ -52,11 +53,12 @@ bool Flush(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  if (readOnly && !SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) return false;
+  if (readOnly && !SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
+    return false;
   bool flushed = false;
   {
-    const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     flushed = file.Valid() && FlushFileBuffers(file.Get());
   }
   const DWORD error = GetLastError();

@@ -13,8 +13,9 @@ std::optional<FileIdentity> IdentityOfHandle(HANDLE handle) {
 
 std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
   // No access asked for: a file that others hold without sharing can still be identified.
-  const UniqueHandle handle(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const UniqueHandle handle(
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!handle.Valid()) return std::nullopt;
   return IdentityOfHandle(handle.Get());
 }

@@ -11,7 +11,8 @@ namespace {
 
 // One name per file, whatever path leads to it; Local: the user's session.
 std::wstring LockName(const FileIdentity& identity) {
-  return L"Local\\quarnel-lock-" + std::to_wstring(identity.device) + L"-" + std::to_wstring(identity.number);
+  return L"Local\\quarnel-lock-" + std::to_wstring(identity.device) + L"-" +
+         std::to_wstring(identity.number);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ DWORD ReadableAmount(std::size_t capacity) {
 std::optional<InputFile> InputFile::Open(const std::wstring& path) {
   // Shares reading and writing, as the C library's "rb" does, so a file that someone holds
   // without sharing is refused. Without backup semantics a folder does not open.
-  UniqueHandle handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  UniqueHandle handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   LARGE_INTEGER size{};
   if (!handle.Valid() || !GetFileSizeEx(handle.Get(), &size)) return std::nullopt;
   return InputFile(OwnHandle(std::move(handle)), size.QuadPart);

@@ -45,7 +45,8 @@ std::wstring Parameters(const std::vector<std::wstring>& args) {
 
 }  // namespace
 
-std::optional<int> SystemServices::RunProgram(const std::wstring& program, const std::vector<std::wstring>& args,
+std::optional<int> SystemServices::RunProgram(const std::wstring& program,
+                                              const std::vector<std::wstring>& args,
                                               const std::wstring& workingFolder) {
   if (program.empty()) return std::nullopt;
   const std::wstring parameters = Parameters(args);

@@ -98,8 +98,9 @@ bool SystemServices::MoveFile(const std::wstring& source, const std::wstring& de
 bool SystemServices::FlushFolder(const std::wstring& folder) {
   // Folders open only with backup semantics; flushing one needs write access.
   const UniqueHandle handle(CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr));
   return handle.Valid() && FlushFileBuffers(handle.Get());
 }
 
@@ -118,15 +119,18 @@ bool SystemServices::DeleteTree(const std::wstring& folder) {
   return false;
 }
 
-bool SystemServices::CreateFolder(const std::wstring& folder) { return CreateDirectoryW(folder.c_str(), nullptr); }
+bool SystemServices::CreateFolder(const std::wstring& folder) {
+  return CreateDirectoryW(folder.c_str(), nullptr);
+}
 
 void SystemServices::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
 
 std::wstring SystemErrorDescription(std::uint32_t code) {
   wchar_t* buffer = nullptr;
   const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-      MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&buffer),
+      0, nullptr);
   const std::unique_ptr<wchar_t, LocalFreer> text(buffer);
   return length == 0 || !text ? std::wstring() : std::wstring(text.get(), length);
 }
@@ -136,16 +140,19 @@ void RaiseOpenFileLimit() {}
 
 std::wstring FindProgram(const std::wstring& name) {
   const std::wstring executable = System().ExecutablePath();
-  const std::wstring beside = executable.substr(0, executable.find_last_of(L"\\/") + 1) + name + L".exe";
+  const std::wstring beside =
+      executable.substr(0, executable.find_last_of(L"\\/") + 1) + name + L".exe";
   const DWORD attributes = GetFileAttributesW(beside.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return beside;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return beside;
   const std::wstring searchPath = GrowingText(4096, [](wchar_t* buffer, DWORD size) {
     const DWORD length = GetEnvironmentVariableW(L"PATH", buffer, size);
     return length >= size ? size : length;
   });
   if (searchPath.empty()) return {};
   return GrowingText(MAX_PATH, [&](wchar_t* buffer, DWORD size) {
-    const DWORD length = SearchPathW(searchPath.c_str(), name.c_str(), L".exe", size, buffer, nullptr);
+    const DWORD length =
+        SearchPathW(searchPath.c_str(), name.c_str(), L".exe", size, buffer, nullptr);
     return length >= size ? size : length;
   });
 }

@@ -26,9 +26,9 @@ MessageBoxDialog::MessageBoxDialog(wxWindow* owner, const std::wstring& text,
     : wxDialog(owner, wxID_ANY, ShownText(caption), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
   auto* message = new wxStaticText(this, wxID_ANY, wxEmptyString);
-  const std::wstring lines = WrapLines(ShownText(text), TextWidthLimit(), [message](const std::wstring& line) {
-    return message->GetTextExtent(line).GetWidth();
-  });
+  const std::wstring lines = WrapLines(
+      ShownText(text), TextWidthLimit(),
+      [message](const std::wstring& line) { return message->GetTextExtent(line).GetWidth(); });
   // As written: a message's "&" marks no keyboard shortcut.
   message->SetLabelText(lines);
   auto* ok = new wxButton(this, wxID_OK);

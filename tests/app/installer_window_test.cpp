@@ -124,7 +124,8 @@ const std::vector<GameChange> kChanges = {
      "", NumberedLines("new map line ", 300)},
     {L"新文件\\说明.txt", "", "新的说明\n"},
     {L"data\\obsolete.pak", "old pack", ""},
-    {L"data\\models\\hero model.bin", NumberedLines("hero v1 ", 2000), NumberedLines("hero v2 ", 2000)},
+    {L"data\\models\\hero model.bin", NumberedLines("hero v1 ", 2000),
+     NumberedLines("hero v2 ", 2000)},
     {L"config\\Launcher.cfg", "<Launcher>old</Launcher>", "<Launcher>new</Launcher>"},
 };
 
@@ -148,10 +149,11 @@ std::string BuildPackage(const std::wstring& baseName, const testing_support::Te
       const std::wstring deltaName = L"deltas\\" + std::to_wstring(++deltaNumber) + L".xd3";
       WriteFile(work / L"old", change.before);
       WriteFile(work / L"new", change.after);
-      const std::wstring deltaFile = platform::JoinPath(top, platform::WithNativeSeparators(deltaName));
+      const std::wstring deltaFile =
+          platform::JoinPath(top, platform::WithNativeSeparators(deltaName));
       WriteFile(deltaFile, "");
-      if (!RunShell("xdelta3 -e -f -s " + ShellWord(work / L"old") + " " + ShellWord(work / L"new") + " " +
-                    ShellWord(deltaFile))) {
+      if (!RunShell("xdelta3 -e -f -s " + ShellWord(work / L"old") + " " +
+                    ShellWord(work / L"new") + " " + ShellWord(deltaFile))) {
         return {};
       }
       const std::uint32_t crc =
@@ -167,7 +169,8 @@ std::string BuildPackage(const std::wstring& baseName, const testing_support::Te
                 L"<Root><Patches><AddedFiles>" + added + L"</AddedFiles><DeletedFiles>" + deleted +
                 L"</DeletedFiles><PatchFiles>" + patched + L"</PatchFiles></Patches></Root>"));
   const std::wstring archive = work / L"package.7z";
-  if (!RunShell("cd " + ShellWord(work.Path()) + " && 7z a " + ShellWord(archive) + " " + ShellWord(baseName)))
+  if (!RunShell("cd " + ShellWord(work.Path()) + " && 7z a " + ShellWord(archive) + " " +
+                ShellWord(baseName)))
     return {};
   return ReadFile(archive);
 }
@@ -219,7 +222,8 @@ class InstallerWindowTest : public testing::Test {
   // "updates" folder), takes the box as the screen shows it, and dismisses it with Return,
   // which ends the program.
   void ShowStartupMessage(const std::wstring& text, ShownWindow& box) {
-    const std::wstring elsewhere = work_ / (L"not the updates folder " + std::to_wstring(++messages_));
+    const std::wstring elsewhere =
+        work_ / (L"not the updates folder " + std::to_wstring(++messages_));
     game_.SetQuarnelText(L"PatchPathError", text);
     WriteFile(platform::JoinPath(elsewhere, L"Quarnel.cfg"), ReadFile(game_.QuarnelConfigPath()));
     const std::wstring installer = platform::JoinPath(elsewhere, L"quarnel");
@@ -228,15 +232,16 @@ class InstallerWindowTest : public testing::Test {
     const std::string window =
         Output("xdotool search --onlyvisible --class quarnel | head -n 1 | tr -d '\\n'");
     const std::string geometry = Output("xdotool getwindowgeometry --shell " + window);
-    ASSERT_EQ(std::sscanf(geometry.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &box.x, &box.y,
-                          &box.width, &box.height),
+    ASSERT_EQ(std::sscanf(geometry.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &box.x,
+                          &box.y, &box.width, &box.height),
               4)
         << geometry;
     std::this_thread::sleep_for(500ms);  // its first paint
     box.pixels = Output("import -window " + window + " ppm:-");
     ASSERT_FALSE(box.pixels.empty()) << "the box could not be captured";
     RunShell("xdotool mousemove 0 0 key Return");
-    ASSERT_TRUE(WaitFor([&] { return process_->HasExited(); }, 10s, kLookPause)) << "the box stayed";
+    ASSERT_TRUE(WaitFor([&] { return process_->HasExited(); }, 10s, kLookPause))
+        << "the box stayed";
     EXPECT_EQ(process_->ExitCode(), 0);
   }
 
@@ -333,7 +338,8 @@ TEST_F(InstallerWindowTest, MessageShowsAmpersandsAsWritten) {
 // system's error text, is seen: two texts that differ only there look different.
 TEST_F(InstallerWindowTest, LongMessageIsWrappedIntoABoxOnTheScreen) {
   std::wstring folder = L"/home/player/games";
-  for (int level = 0; level < 12; ++level) folder += L"/AVeryLongFolderName" + std::to_wstring(level);
+  for (int level = 0; level < 12; ++level)
+    folder += L"/AVeryLongFolderName" + std::to_wstring(level);
   const std::wstring copyFailed =
       L"Could not copy " + folder + L"/data/map.pak to " + folder + L"/updates/map.pak: ";
   ShownWindow box, otherEnd;
@@ -397,7 +403,8 @@ TEST_F(InstallerWindowTest, WithoutADisplayTheProgramEndsBeforeChangingAnything)
     }
     InstallerChild installer(game_.InstallerPath(), false);
     ASSERT_TRUE(installer.Started());
-    ASSERT_TRUE(WaitFor([&] { return installer.HasExited(); }, 20s, kLookPause)) << "the program did not end";
+    ASSERT_TRUE(WaitFor([&] { return installer.HasExited(); }, 20s, kLookPause))
+        << "the program did not end";
     EXPECT_EQ(installer.ExitCode(), test.exitCode);
     EXPECT_TRUE(StateOf(launcherConfig) == launcherBefore) << "Launcher.cfg was changed";
     EXPECT_TRUE(StateOf(backup) == backupBefore) << "the back-up was changed";

@@ -41,47 +41,75 @@ TEST(StartupTest, EveryFailingStepEndsWithItsMessage) {
   const Box pathError{L"[Error]", L"[PatchPathError]"};
   const Box launcherError{L"[Error]", L"[LauncherXMLNoFind]"};
   const StartupCase cases[] = {
-      {"no Quarnel.cfg", {}, [](GameLayout& game, InstallerProcess&) {
-         Remove(game.QuarnelConfigPath());
-       }, std::nullopt},
-      {"Quarnel.cfg not well-formed", {}, [](GameLayout& game, InstallerProcess&) {
+      {"no Quarnel.cfg",
+       {},
+       [](GameLayout& game, InstallerProcess&) { Remove(game.QuarnelConfigPath()); },
+       std::nullopt},
+      {"Quarnel.cfg not well-formed",
+       {},
+       [](GameLayout& game, InstallerProcess&) {
          WriteFile(game.QuarnelConfigPath(), "<Quarnel><TextSet>");
-       }, std::nullopt},
+       },
+       std::nullopt},
       {"folder named Updates", {.programFolder = L"Updates"}, kNoChange, pathError},
       {"folder named updates2", {.programFolder = L"updates2"}, kNoChange, pathError},
       {"no updates folder", {.programFolder = L"tools"}, kNoChange, pathError},
       {"nearest updates folder is not below a game root",
-       {.programFolder = L"updates/B/updates"}, kNoChange, pathError},
-      {"Launcher.exe is a folder", {}, [](GameLayout& game, InstallerProcess&) {
+       {.programFolder = L"updates/B/updates"},
+       kNoChange,
+       pathError},
+      {"Launcher.exe is a folder",
+       {},
+       [](GameLayout& game, InstallerProcess&) {
          const std::wstring launcher = platform::JoinPath(game.Root(), L"Launcher.exe");
          Remove(launcher);
          WriteFile(platform::JoinPath(launcher, L"inside"), "");
-       }, pathError},
-      {"qvtr.exe missing", {}, [](GameLayout& game, InstallerProcess&) {
+       },
+       pathError},
+      {"qvtr.exe missing",
+       {},
+       [](GameLayout& game, InstallerProcess&) {
          Remove(platform::JoinPath(game.Root(), L"qvtr.exe"));
-       }, pathError},
-      {"PatchPathError text missing", {.programFolder = L"Updates"},
+       },
+       pathError},
+      {"PatchPathError text missing",
+       {.programFolder = L"Updates"},
        [](GameLayout& game, InstallerProcess&) { game.RemoveQuarnelText(L"PatchPathError"); },
        Box{L"[Error]", L""}},
-      {"no index.xml beside the installer", {}, [](GameLayout& game, InstallerProcess&) {
-         WriteFile(platform::JoinPath(game.Root(), L"index.xml"), "<root><launcher/><client/></root>");
+      {"no index.xml beside the installer",
+       {},
+       [](GameLayout& game, InstallerProcess&) {
+         WriteFile(platform::JoinPath(game.Root(), L"index.xml"),
+                   "<root><launcher/><client/></root>");
          Remove(game.ManifestPath());
-       }, std::nullopt},
-      {"index.xml without client", {}, [](GameLayout& game, InstallerProcess&) {
+       },
+       std::nullopt},
+      {"index.xml without client",
+       {},
+       [](GameLayout& game, InstallerProcess&) {
          WriteFile(game.ManifestPath(), "<root><launcher/></root>");
-       }, std::nullopt},
-      {"no Launcher.cfg nor back-up", {}, [](GameLayout& game, InstallerProcess&) {
-         Remove(game.LauncherConfigPath());
-       }, launcherError},
-      {"Launcher.cfg not well-formed", {}, [](GameLayout& game, InstallerProcess&) {
+       },
+       std::nullopt},
+      {"no Launcher.cfg nor back-up",
+       {},
+       [](GameLayout& game, InstallerProcess&) { Remove(game.LauncherConfigPath()); },
+       launcherError},
+      {"Launcher.cfg not well-formed",
+       {},
+       [](GameLayout& game, InstallerProcess&) {
          WriteFile(game.LauncherConfigPath(), "<Launcher>");
-       }, launcherError},
-      {"1023 MiB free", {}, [](GameLayout&, InstallerProcess& process) {
+       },
+       launcherError},
+      {"1023 MiB free",
+       {},
+       [](GameLayout&, InstallerProcess& process) {
          process.freeBytes = (std::uint64_t{1024} << 20) - 1;
-       }, Box{L"(Note)", L"(NeedDiskSpaceMore)"}},
-      {"no package", {}, [](GameLayout& game, InstallerProcess&) {
-         Remove(game.PackagePath());
-       }, Box{L"[Error]", L"[NotMatch Patch_1.0.0.7-1.0.0.8.exe]"}},
+       },
+       Box{L"(Note)", L"(NeedDiskSpaceMore)"}},
+      {"no package",
+       {},
+       [](GameLayout& game, InstallerProcess&) { Remove(game.PackagePath()); },
+       Box{L"[Error]", L"[NotMatch Patch_1.0.0.7-1.0.0.8.exe]"}},
   };
   for (const StartupCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,8 +138,10 @@ TEST(StartupTest, ReachesTheDialogWithThePatchChosen) {
   const GameLayoutSettings layouts[] = {
       {},
       {.programFolder = L"updates/a/b"},
-      {.rootName = L"游戏 Vostrand", .programFolder = L"updates/补丁",
-       .clientVersion = L"版本1", .targetVersion = L"版本2"},
+      {.rootName = L"游戏 Vostrand",
+       .programFolder = L"updates/补丁",
+       .clientVersion = L"版本1",
+       .targetVersion = L"版本2"},
       {.rootName = L"a\\b/Game"},  // a '\' that is part of a folder's name
       {.rootName = platform::WidePath("\xff\xfe") + L"/Game"},  // a name that is not UTF-8
   };

@@ -55,11 +55,13 @@ std::string Manifest(const std::string& patches) {
   return "<root><launcher/><client>" + patches + "</client></root>";
 }
 
-std::string ClientPatch(const std::string& source, const std::string& numbers = "Size=\"1\" Crc=\"1\"") {
+std::string ClientPatch(const std::string& source,
+                        const std::string& numbers = "Size=\"1\" Crc=\"1\"") {
   return "<patch srcVersion=\"" + source + "\" destVersion=\"2\" " + numbers + "/>";
 }
 
-const std::string kOddName = "&quot;a b&quot; 100% &amp; 'q' \xE7\x89\x88\xE6\x9C\xAC \xF0\x9F\x98\x80";
+const std::string kOddName =
+    "&quot;a b&quot; 100% &amp; 'q' \xE7\x89\x88\xE6\x9C\xAC \xF0\x9F\x98\x80";
 const std::wstring kOddNameRead = L"\"a b\" 100% & 'q' \u7248\u672C \U0001F600";
 const std::string kHuge(4 << 20, 'x');
 const std::wstring kHugeRead(4 << 20, L'x');
@@ -82,7 +84,8 @@ const BadInput kBadInputs[] = {
     {"malformed", Reader::Launcher, "<Launcher><CurClientVersion>1</Launcher>", false, L""},
     {"truncated", Reader::Launcher, LauncherConfigWith("1.0.0.7").substr(0, 40), false, L""},
     {"UTF-8 with BOM", Reader::Launcher, "\xEF\xBB\xBF" + LauncherConfigWith("7"), true, L"7"},
-    {"UTF-16 with BOM", Reader::Launcher, Utf16Bytes(LauncherConfigWith("7"), false, true), false, L""},
+    {"UTF-16 with BOM", Reader::Launcher, Utf16Bytes(LauncherConfigWith("7"), false, true), false,
+     L""},
     {"invalid UTF-8", Reader::Launcher, LauncherConfigWith("caf\xE9"), false, L""},
     {"4 MiB version", Reader::Launcher, LauncherConfigWith(kHuge), true, kHugeRead},
     {"deeply nested", Reader::Launcher, "<Launcher>" + kDeep + "</Launcher>", false, L""},
@@ -91,10 +94,10 @@ const BadInput kBadInputs[] = {
     {"malformed", Reader::Manifest, "<root><launcher/><client></root>", false, L""},
     {"truncated", Reader::Manifest, Manifest(ClientPatch("1")).substr(0, 50), false, L""},
     {"UTF-8 with BOM", Reader::Manifest, "\xEF\xBB\xBF" + Manifest(ClientPatch("1")), true, L"1"},
-    {"UTF-16 with BOM", Reader::Manifest, Utf16Bytes(Manifest(ClientPatch("\xE7\x89\x88")), false, true),
-     true, L"\u7248"},
-    {"UTF-16 without BOM", Reader::Manifest, Utf16Bytes(Manifest(ClientPatch("1")), true, false), true,
-     L"1"},
+    {"UTF-16 with BOM", Reader::Manifest,
+     Utf16Bytes(Manifest(ClientPatch("\xE7\x89\x88")), false, true), true, L"\u7248"},
+    {"UTF-16 without BOM", Reader::Manifest, Utf16Bytes(Manifest(ClientPatch("1")), true, false),
+     true, L"1"},
     {"invalid UTF-8 version", Reader::Manifest, Manifest(ClientPatch("\xC0\xAF")), true, L""},
     {"4 MiB version", Reader::Manifest, Manifest(ClientPatch(kHuge)), true, kHugeRead},
     {"deeply nested", Reader::Manifest, Manifest(kDeep + ClientPatch("1")), true, L"1"},

@@ -82,7 +82,8 @@ TEST_F(LauncherConfigTest, VersionsAreKeptVerbatim) {
       {"\xEF\xBB\xBF" + Versions("1.0.0.1", "1.0.0.7"), L"1.0.0.1", L"1.0.0.7"},
       {Versions("\xE7\x89\x88", "a&amp;b"), L"\u7248", L"a&b"},
       {"<Launcher><CurClientVersion>x</CurClientVersion><CurClientVersion>y</CurClientVersion>"
-       "</Launcher>", L"", L"x"},
+       "</Launcher>",
+       L"", L"x"},
       {"<Launcher/>", L"", L""},
       {"<Other>" + Versions("1", "2") + "</Other>", L"", L""},
   };
@@ -97,8 +98,9 @@ TEST_F(LauncherConfigTest, VersionsAreKeptVerbatim) {
 // The back-up is the last good copy of the file; a damaged file must not replace it.
 TEST_F(LauncherConfigTest, DamagedFileFailsAfterTheBackupWasRefreshed) {
   ASSERT_TRUE(LoadLauncherConfig(loaded_));
-  for (const std::string damaged : {"<Launcher><CurClientVersion>9</Launcher>",
-                                    "<Launcher><CurClientVersion>caf\xE9</CurClientVersion></Launcher>"}) {
+  for (const std::string damaged :
+       {"<Launcher><CurClientVersion>9</Launcher>",
+        "<Launcher><CurClientVersion>caf\xE9</CurClientVersion></Launcher>"}) {
     WriteFile(config_, damaged);
     EXPECT_FALSE(LoadLauncherConfig(loaded_)) << damaged;
     EXPECT_EQ(ReadFile(backup_), damaged);

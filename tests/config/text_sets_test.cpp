@@ -38,17 +38,17 @@ TEST_F(QuarnelConfigTest, ReadsTextsBesideTheProgramWhateverTheCurrentFolder) {
 }
 
 TEST_F(QuarnelConfigTest, TextsAreTakenExactlyAsWritten) {
-  ASSERT_TRUE(Load(
-      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"gbk\"?>\r\n"
-      "<!-- texts -->\r\n"
-      "<Quarnel><Other a=\"1\"/><TextSet>"
-      "<Spaced>  two\r\n  lines </Spaced>"
-      "<Entities>Save &amp; quit &lt;now&gt; &#x4E2D;&#25991;</Entities>"
-      "<Mixed>a<![CDATA[<b>&#x4E2D;]]>c</Mixed>"
-      "<Chinese>\xE6\x9B\xB4\xE6\x96\xB0</Chinese>"
-      "<Twice>first</Twice><Twice>second</Twice>"
-      "<Empty/>"
-      "</TextSet></Quarnel>"));
+  ASSERT_TRUE(
+      Load("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"gbk\"?>\r\n"
+           "<!-- texts -->\r\n"
+           "<Quarnel><Other a=\"1\"/><TextSet>"
+           "<Spaced>  two\r\n  lines </Spaced>"
+           "<Entities>Save &amp; quit &lt;now&gt; &#x4E2D;&#25991;</Entities>"
+           "<Mixed>a<![CDATA[<b>&#x4E2D;]]>c</Mixed>"
+           "<Chinese>\xE6\x9B\xB4\xE6\x96\xB0</Chinese>"
+           "<Twice>first</Twice><Twice>second</Twice>"
+           "<Empty/>"
+           "</TextSet></Quarnel>"));
   EXPECT_EQ(QuarnelText(L"Spaced"), L"  two\n  lines ");
   EXPECT_EQ(QuarnelText(L"Entities"), L"Save & quit <now> \u4E2D\u6587");
   EXPECT_EQ(QuarnelText(L"Mixed"), L"a<b>&#x4E2D;c");
@@ -68,9 +68,9 @@ TEST_F(QuarnelConfigTest, FilesWithoutTextsLoadWithEveryTextEmpty) {
 TEST_F(QuarnelConfigTest, RefusedFileLeavesTheTextsAsTheyWere) {
   ASSERT_TRUE(LoadTextSet("<Error>kept</Error>"));
   const std::string refused[] = {
-      "<Quarnel><TextSet><Error>broken</TextSet></Quarnel>",  // not well-formed
-      "<Quarnel><TextSet><Error>caf\xE9</Error></TextSet></Quarnel>",  // Latin-1, not UTF-8
-      "<Quarnel><TextSet><Error>\xC0\xAF</Error></TextSet></Quarnel>",  // overlong form
+      "<Quarnel><TextSet><Error>broken</TextSet></Quarnel>",                // not well-formed
+      "<Quarnel><TextSet><Error>caf\xE9</Error></TextSet></Quarnel>",       // Latin-1, not UTF-8
+      "<Quarnel><TextSet><Error>\xC0\xAF</Error></TextSet></Quarnel>",      // overlong form
       "<Quarnel><TextSet><Error>\xED\xA0\x80</Error></TextSet></Quarnel>",  // surrogate
       "<Quarnel><TextSet><Error>cut \xE6\x9B</Error></TextSet></Quarnel>",  // truncated
   };

@@ -25,12 +25,14 @@ using testing_support::ReadFile;
 using testing_support::ShellWord;
 using testing_support::WriteFile;
 
-const std::vector<std::uint32_t> kDeltaPauses = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000};
+const std::vector<std::uint32_t> kDeltaPauses = {1000, 2000, 3000, 4000, 5000,
+                                                 6000, 7000, 8000, 9000};
 
 class ApplyStepsTest : public ::testing::Test {
  protected:
   // A patched entry for a game file, its delta built with the real xdelta3.
-  PatchEntry PreparePatch(const std::wstring& srcFile, const std::string& before, const std::string& after) {
+  PatchEntry PreparePatch(const std::wstring& srcFile, const std::string& before,
+                          const std::string& after) {
     const PatchEntry entry = PatchedEntry(srcFile, L"deltas\\" + srcFile + L".delta", before);
     WriteFile(GameFilePath(folders_, entry), before);
     WriteFile(PackageFilePath(folders_, entry) + L".target", after);
@@ -40,7 +42,9 @@ class ApplyStepsTest : public ::testing::Test {
     return entry;
   }
 
-  std::wstring WorkingFolderText() const { return L"(WorkingDir)" + platform::System().CurrentFolder(); }
+  std::wstring WorkingFolderText() const {
+    return L"(WorkingDir)" + platform::System().CurrentFolder();
+  }
 
   GameLayout game_;
   InstallerRun installer_{game_};
@@ -68,7 +72,10 @@ TEST_F(ApplyStepsTest, CopyThatKeepsFailingIsRetriedThenReported) {
     std::wstring systemText;
   };
   const Case cases[] = {
-      {L"data", [](const std::wstring& gameFile) { WriteFile(gameFile + L"/inside", "a folder in the way"); },
+      {L"data",
+       [](const std::wstring& gameFile) {
+         WriteFile(gameFile + L"/inside", "a folder in the way");
+       },
        L"Is a directory"},
       {L"readme.txt",
        [](const std::wstring& gameFile) {
@@ -88,9 +95,9 @@ TEST_F(ApplyStepsTest, CopyThatKeepsFailingIsRetriedThenReported) {
     EXPECT_EQ(installer_.pauses, kCopyPauses);
     const auto boxes = installer_.BoxTexts();
     EXPECT_EQ(std::vector<std::wstring>(boxes.begin() + shown, boxes.end()),
-              std::vector<std::wstring>{L"(CopyFileFailed)" + PackageFilePath(folders_, entry) + L"(To)" +
-                                        GameFilePath(folders_, entry) + L"(SystemReturn)" + c.systemText +
-                                        L" | (Error)"});
+              std::vector<std::wstring>{L"(CopyFileFailed)" + PackageFilePath(folders_, entry) +
+                                        L"(To)" + GameFilePath(folders_, entry) +
+                                        L"(SystemReturn)" + c.systemText + L" | (Error)"});
   }
   EXPECT_EQ(ReadFile(GameFilePath(folders_, AddedEntry(L"readme.txt"))), "read-only");
 }
@@ -133,7 +140,8 @@ TEST_F(ApplyStepsTest, GameFileChangedBetweenCheckAndApply) {
   EXPECT_EQ(ReadFile(GameFilePath(folders_, entry)), "replaced");
   EXPECT_FALSE(Exists(StagingFilePath(folders_, entry)));
   EXPECT_EQ(installer_.BoxTexts(),
-            std::vector<std::wstring>{L"[Installing_PatchErr " + GameFilePath(folders_, entry) + L"] | [Error]"});
+            std::vector<std::wstring>{L"[Installing_PatchErr " + GameFilePath(folders_, entry) +
+                                      L"] | [Error]"});
 }
 
 TEST_F(ApplyStepsTest, DeltaToolThatNeverProducesOutput) {
@@ -147,10 +155,11 @@ TEST_F(ApplyStepsTest, DeltaToolThatNeverProducesOutput) {
   EXPECT_EQ(ReadFile(runs), tenRuns);
   EXPECT_EQ(installer_.pauses, kDeltaPauses);
   EXPECT_EQ(ReadFile(GameFilePath(folders_, entry)), "original");
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"(ToSource)" + GameFilePath(folders_, entry) + L"(ApplyPatch)" +
-                                                  PackageFilePath(folders_, entry) + L"(ErrorOfPatchTarget)" +
-                                                  StagingFilePath(folders_, entry) + L"(CannotGenerate)" +
-                                                  WorkingFolderText() + L" | (Error)"});
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{L"(ToSource)" + GameFilePath(folders_, entry) +
+                                      L"(ApplyPatch)" + PackageFilePath(folders_, entry) +
+                                      L"(ErrorOfPatchTarget)" + StagingFilePath(folders_, entry) +
+                                      L"(CannotGenerate)" + WorkingFolderText() + L" | (Error)"});
 }
 
 // An earlier run replaced the game file and was stopped before it was counted.
@@ -172,17 +181,18 @@ TEST_F(ApplyStepsTest, FileAnEarlierRunRebuiltIsNotRebuiltAgain) {
 // file; an entry that does not say what it rebuilds takes them as they come.
 TEST_F(ApplyStepsTest, RebuiltFileThatIsNotTheOneTheEntryNames) {
   const std::string common(20000, 'a');
-  const PatchEntry entry = Rebuilding(PreparePatch(L"game.exe", common + "old", common + "new?"), common + "new!");
+  const PatchEntry entry =
+      Rebuilding(PreparePatch(L"game.exe", common + "old", common + "new?"), common + "new!");
 
   EXPECT_FALSE(ApplyPatchedEntry(held_, folders_, entry));
   EXPECT_EQ(installer_.pauses, kDeltaPauses);
   EXPECT_EQ(ReadFile(GameFilePath(folders_, entry)), common + "old");
   EXPECT_FALSE(Exists(StagingFilePath(folders_, entry)));
   EXPECT_EQ(installer_.BoxTexts(),
-            std::vector<std::wstring>{L"(ToSource)" + GameFilePath(folders_, entry) + L"(ApplyPatch)" +
-                                      PackageFilePath(folders_, entry) + L"(ErrorOfPatchTarget)" +
-                                      StagingFilePath(folders_, entry) + L"(CannotGenerate)" + WorkingFolderText() +
-                                      L" | (Error)"});
+            std::vector<std::wstring>{L"(ToSource)" + GameFilePath(folders_, entry) +
+                                      L"(ApplyPatch)" + PackageFilePath(folders_, entry) +
+                                      L"(ErrorOfPatchTarget)" + StagingFilePath(folders_, entry) +
+                                      L"(CannotGenerate)" + WorkingFolderText() + L" | (Error)"});
 
   PatchEntry unverified = entry;
   unverified.HasDest = false;
@@ -195,8 +205,9 @@ TEST_F(ApplyStepsTest, DeltaMissingAtApplyTime) {
   WriteFile(GameFilePath(folders_, entry), "original");
 
   EXPECT_FALSE(ApplyPatchedEntry(held_, folders_, entry));
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"(PatchFiles)" + PackageFilePath(folders_, entry) + L"(NoExist)" +
-                                                  WorkingFolderText() + L" | (Error)"});
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{L"(PatchFiles)" + PackageFilePath(folders_, entry) +
+                                      L"(NoExist)" + WorkingFolderText() + L" | (Error)"});
 }
 
 }  // namespace

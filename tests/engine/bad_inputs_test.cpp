@@ -24,13 +24,13 @@ using testing_support::GameLayout;
 using testing_support::ReadFile;
 using testing_support::Shell;
 using testing_support::ShellWord;
-using testing_support::Utf16Bytes;
 using testing_support::TempFolder;
+using testing_support::Utf16Bytes;
 using testing_support::WriteFile;
 
 std::string Index(const std::string& added, const std::string& patched = "") {
-  return "<Root><Patches><AddedFiles>" + added + "</AddedFiles><DeletedFiles/><PatchFiles>" + patched +
-         "</PatchFiles></Patches></Root>";
+  return "<Root><Patches><AddedFiles>" + added + "</AddedFiles><DeletedFiles/><PatchFiles>" +
+         patched + "</PatchFiles></Patches></Root>";
 }
 
 std::string Added(const std::string& srcFile) { return "<Patch SrcFile=\"" + srcFile + "\"/>"; }
@@ -42,7 +42,8 @@ std::string Nested(std::size_t depth) {
   return xml;
 }
 
-const std::string kOddPath = "&quot;q&quot; 100% 'x' a&amp;b \xE7\x89\x88\xE6\x9C\xAC\\sub dir\\%1%.txt";
+const std::string kOddPath =
+    "&quot;q&quot; 100% 'x' a&amp;b \xE7\x89\x88\xE6\x9C\xAC\\sub dir\\%1%.txt";
 const std::wstring kOddPathRead = L"\"q\" 100% 'x' a&b \u7248\u672C\\sub dir\\%1%.txt";
 
 TEST(BadPatchIndexTest, ReaderGivesItsOutcome) {
@@ -59,7 +60,8 @@ TEST(BadPatchIndexTest, ReaderGivesItsOutcome) {
       {"malformed", "<Root><Patches><AddedFiles></Patches></Root>", false, L""},
       {"truncated", Index(Added("a")).substr(0, 40), false, L""},
       {"UTF-8 with BOM", "\xEF\xBB\xBF" + Index(Added("a")), true, L"a"},
-      {"UTF-16 big-endian with BOM", Utf16Bytes(Index(Added("\xE7\x89\x88")), false, true), true, L"\u7248"},
+      {"UTF-16 big-endian with BOM", Utf16Bytes(Index(Added("\xE7\x89\x88")), false, true), true,
+       L"\u7248"},
       {"UTF-16 without BOM", Utf16Bytes(Index(Added("a")), true, false), true, L"a"},
       {"invalid UTF-8 name", Index(Added("\xFF\xC0\xAF")), true, L"\uFFFD\uFFFD\uFFFD"},
       {"4 MiB name", Index(Added(huge)), true, platform::FromUtf8Lossy(huge)},
@@ -67,7 +69,8 @@ TEST(BadPatchIndexTest, ReaderGivesItsOutcome) {
       {"odd characters", Index(Added(kOddPath)), true, kOddPathRead},
       {"signed size", Index("", sized + " +12\"/>"), true, L"", 12},
       {"negative size", Index("", sized + "-1\"/>"), true, L"", 4294967295u},
-      {"overflowing size", Index("", sized + std::string(300, '9') + "\"/>"), true, L"", 4294967295u},
+      {"overflowing size", Index("", sized + std::string(300, '9') + "\"/>"), true, L"",
+       4294967295u},
       {"NUL inside a name", Index(Added(std::string("a\0b", 3))), false, L""},
   };
   TempFolder folder;
@@ -92,8 +95,9 @@ std::map<std::string, std::string> AroundTheGame(const GameLayout& game) {
     if (entry->path() == root) {
       entry.disable_recursion_pending();
     } else {
-      files[entry->path().string()] =
-          fs::is_regular_file(entry->status()) ? ReadFile(platform::WidePath(entry->path().string())) : "/";
+      files[entry->path().string()] = fs::is_regular_file(entry->status())
+                                          ? ReadFile(platform::WidePath(entry->path().string()))
+                                          : "/";
     }
   }
   return files;
@@ -105,7 +109,8 @@ class BadPackageRunTest : public ::testing::Test {
   void WritePackage(const std::vector<std::wstring>& files, const std::string& index) {
     const std::wstring baseName = PackageBaseName(game_.Patch());
     const std::wstring top = work_ / baseName;
-    for (const std::wstring& file : files) WriteFile(platform::JoinPath(top, file), "content of " + platform::ToUtf8(file));
+    for (const std::wstring& file : files)
+      WriteFile(platform::JoinPath(top, file), "content of " + platform::ToUtf8(file));
     WriteFile(platform::JoinPath(top, baseName + L".xml"), index);
     Shell("cd " + ShellWord(work_.Path()) + " && 7z a package.7z " + ShellWord(baseName));
     game_.WritePackage(ReadFile(work_ / L"package.7z"));
@@ -123,7 +128,8 @@ TEST_F(BadPackageRunTest, OddNamesAreInstalledAsNamed) {
   CUpdater::Instance().run(game_.Patch());
 
   EXPECT_EQ(CUpdater::Instance().state.load(), Succeeded);
-  EXPECT_EQ(ReadFile(platform::JoinPath(game_.Root(), L"\"q\" 100% 'x' a&b \u7248\u672C/sub dir/%1%.txt")),
+  EXPECT_EQ(ReadFile(platform::JoinPath(game_.Root(),
+                                        L"\"q\" 100% 'x' a&b \u7248\u672C/sub dir/%1%.txt")),
             platform::ToUtf8(L"content of \"q\" 100% 'x' a&b \u7248\u672C/sub dir/%1%.txt"));
   EXPECT_EQ(AroundTheGame(game_), around);
 }
@@ -139,7 +145,8 @@ TEST_F(BadPackageRunTest, OverlongNameFailsItsCopy) {
   EXPECT_EQ(CUpdater::Instance().state.load(), FileStepFailed);
   const std::vector<std::wstring> boxes = installer_.BoxTexts();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].starts_with(L"(CopyFileFailed)")) << platform::ToUtf8(boxes[0].substr(0, 200));
+  EXPECT_TRUE(boxes[0].starts_with(L"(CopyFileFailed)"))
+      << platform::ToUtf8(boxes[0].substr(0, 200));
   EXPECT_EQ(AroundTheGame(game_), around);
 }
 

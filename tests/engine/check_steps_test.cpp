@@ -47,7 +47,8 @@ TEST_F(CheckStepsTest, FileInUseByTheGameFailsItsCheck) {
   const FileOpenerProcess client(gameFile);
 
   EXPECT_FALSE(CheckDeletedEntry(held_, folders_, entry));
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"[Installing_FileFalid " + gameFile + L"] | (Error)"});
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{L"[Installing_FileFalid " + gameFile + L"] | (Error)"});
 }
 
 TEST_F(CheckStepsTest, PatchedEntryHoldsGameFileAndDelta) {
@@ -63,7 +64,8 @@ TEST_F(CheckStepsTest, PatchedEntryHoldsGameFileAndDelta) {
 // A file an earlier run already rebuilt is held like any other; only an entry that says
 // what the rebuilt file must be can tell it.
 TEST_F(CheckStepsTest, PatchedEntryWhoseGameFileIsAlreadyRebuilt) {
-  const PatchEntry entry = Rebuilding(PatchedEntry(L"game.exe", L"game.exe.delta", "expected"), "rebuilt!");
+  const PatchEntry entry =
+      Rebuilding(PatchedEntry(L"game.exe", L"game.exe.delta", "expected"), "rebuilt!");
   WriteFile(GameFilePath(folders_, entry), "rebuilt!");
   WriteFile(PackageFilePath(folders_, entry), "delta");
 
@@ -94,7 +96,9 @@ TEST_F(CheckStepsTest, PatchedEntryWhoseGameFileIsNotTheExpectedOne) {
     WriteFile(PackageFilePath(folders_, entry), "delta");
 
     EXPECT_FALSE(CheckPatchedEntry(held_, folders_, entry)) << c.name;
-    EXPECT_EQ(installer_.BoxTexts().back(), L"[Installing_PatchErr " + GameFilePath(folders_, entry) + L"] | [Error]") << c.name;
+    EXPECT_EQ(installer_.BoxTexts().back(),
+              L"[Installing_PatchErr " + GameFilePath(folders_, entry) + L"] | [Error]")
+        << c.name;
   }
   EXPECT_EQ(held_.Count(), 0u);
 }
@@ -104,8 +108,9 @@ TEST_F(CheckStepsTest, PatchedEntryWithoutItsDelta) {
   WriteFile(GameFilePath(folders_, entry), "expected");
 
   EXPECT_FALSE(CheckPatchedEntry(held_, folders_, entry));
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"[Installing_FileFalid " + PackageFilePath(folders_, entry) +
-                                                  L"] | (Error)"});
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{L"[Installing_FileFalid " + PackageFilePath(folders_, entry) +
+                                      L"] | (Error)"});
 }
 
 // A file the run already holds cannot be read again, so it does not pass as unchanged.
@@ -116,8 +121,9 @@ TEST_F(CheckStepsTest, GameFileBothDeletedAndPatched) {
 
   ASSERT_TRUE(CheckDeletedEntry(held_, folders_, DeletedEntry(L"a.dat")));
   EXPECT_FALSE(CheckPatchedEntry(held_, folders_, patched));
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"[Installing_PatchErr " + GameFilePath(folders_, patched) +
-                                                  L"] | [Error]"});
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{L"[Installing_PatchErr " + GameFilePath(folders_, patched) +
+                                      L"] | [Error]"});
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ TEST(FileCrc32, AgreesWithTheTableDefinitionOnRandomData) {
   TempFolder folder;
   std::mt19937 random(7);
   // Odd lengths, and lengths around the read block, so every tail is folded.
-  for (std::size_t length : {1u, 3u, 4095u, 4097u, 65537u, (1u << 20) - 1, (1u << 20) + 3, 3u * (1u << 20) + 17}) {
+  for (std::size_t length :
+       {1u, 3u, 4095u, 4097u, 65537u, (1u << 20) - 1, (1u << 20) + 3, 3u * (1u << 20) + 17}) {
     std::string bytes(length, '\0');
     for (char& b : bytes) b = static_cast<char>(random());
     WriteFile(folder / L"data", bytes);

@@ -37,7 +37,9 @@ struct stat StatusOf(const std::wstring& path) {
   return info;
 }
 
-void SetMode(const std::wstring& path, mode_t mode) { ::chmod(platform::NativePath(path).c_str(), mode); }
+void SetMode(const std::wstring& path, mode_t mode) {
+  ::chmod(platform::NativePath(path).c_str(), mode);
+}
 
 TEST(FileLength, MeasuresFilesAndRefusesFoldersAndMissingPaths) {
   TempFolder folder;
@@ -143,7 +145,8 @@ TEST(ReplacingFileOperations, NamesAsLongAsTheFileSystemAllows) {
     WriteFile(folder / (L"first/" + longest), "first");
     WriteFile(folder / (L"second/" + longest), "second");
     EXPECT_TRUE(replace(folder / (L"first/" + longest), folder / longest)) << name << ": new";
-    EXPECT_TRUE(replace(folder / (L"second/" + longest), folder / longest)) << name << ": replacing";
+    EXPECT_TRUE(replace(folder / (L"second/" + longest), folder / longest))
+        << name << ": replacing";
     EXPECT_EQ(ReadFile(folder / longest), "second") << name;
   }
 }
@@ -158,9 +161,17 @@ TEST(ReplacingFileOperations, DestinationThatWindowsWouldRefuse) {
     int error;
   };
   const Case cases[] = {
-      {"no write bits", [](const std::wstring& path) { SetMode(path, 0444); return std::shared_ptr<void>(); }, EACCES},
-      {"held", [](const std::wstring& path) { return std::make_shared<platform::ExclusiveFile>(path); }, EBUSY},
-      {"locked", [](const std::wstring& path) { return std::make_shared<platform::FileLock>(path); }, EBUSY},
+      {"no write bits",
+       [](const std::wstring& path) {
+         SetMode(path, 0444);
+         return std::shared_ptr<void>();
+       },
+       EACCES},
+      {"held",
+       [](const std::wstring& path) { return std::make_shared<platform::ExclusiveFile>(path); },
+       EBUSY},
+      {"locked",
+       [](const std::wstring& path) { return std::make_shared<platform::FileLock>(path); }, EBUSY},
   };
   for (const Case& c : cases) {
     for (const auto& [name, replace] : kReplacements) {
@@ -169,7 +180,8 @@ TEST(ReplacingFileOperations, DestinationThatWindowsWouldRefuse) {
       WriteFile(folder / L"destination", "old");
       auto refusal = c.refuse(folder / L"destination");
       EXPECT_FALSE(replace(folder / L"source", folder / L"destination")) << c.name << ", " << name;
-      EXPECT_EQ(platform::LastErrorCode(), static_cast<std::uint32_t>(c.error)) << c.name << ", " << name;
+      EXPECT_EQ(platform::LastErrorCode(), static_cast<std::uint32_t>(c.error))
+          << c.name << ", " << name;
       refusal.reset();  // reading a held file would wait for the kernel to break its lease
       EXPECT_EQ(ReadFile(folder / L"destination"), "old") << c.name << ", " << name;
       EXPECT_EQ(ReadFile(folder / L"source"), "new") << c.name << ", " << name;
@@ -219,7 +231,8 @@ TEST(DeleteFolderTree, DeletesTheTreeButNothingALinkPointsTo) {
   TempFolder folder;
   WriteFile(folder / L"tree/a/b/file", "x");
   ASSERT_EQ(::symlink(platform::NativePath(outside.Path()).c_str(),
-                      platform::NativePath(folder / L"tree/a/link").c_str()), 0);
+                      platform::NativePath(folder / L"tree/a/link").c_str()),
+            0);
   EXPECT_TRUE(DeleteFolderTree(folder / L"tree"));
   EXPECT_FALSE(Exists(folder / L"tree"));
   EXPECT_EQ(ReadFile(outside / L"precious"), "keep me");

@@ -19,7 +19,9 @@ class FakeExecutable : public platform::SystemServices {
   std::wstring path;
   std::optional<std::uint64_t> freeBytes;
   std::wstring ExecutablePath() override { return path; }
-  std::optional<std::uint64_t> FreeBytesAvailable(const std::wstring&) override { return freeBytes; }
+  std::optional<std::uint64_t> FreeBytesAvailable(const std::wstring&) override {
+    return freeBytes;
+  }
 };
 
 TEST(ProgramFolder, IsTheExecutablesFolderWithoutSeparator) {
@@ -42,11 +44,14 @@ TEST(FreeSpaceMiB, RoundsDownToWholeMiB) {
   FakeExecutable system;
   const platform::ScopedSystemServices scoped(system);
   system.path = L"/games/X/updates/quarnel";
-  const struct { std::optional<std::uint64_t> bytes; std::uint32_t expected; } cases[] = {
+  const struct {
+    std::optional<std::uint64_t> bytes;
+    std::uint32_t expected;
+  } cases[] = {
       {1073741823u, 1023},
       {1073741824u, 1024},
-      {std::uint64_t{1} << 52, 0},               // 2^32 MiB: truncated to 32 bits
-      {std::nullopt, 0xFFFFFFFFu},               // unknown never refuses an install
+      {std::uint64_t{1} << 52, 0},  // 2^32 MiB: truncated to 32 bits
+      {std::nullopt, 0xFFFFFFFFu},  // unknown never refuses an install
   };
   for (const auto& c : cases) {
     system.freeBytes = c.bytes;
@@ -68,7 +73,10 @@ TEST_F(LocateGameRootTest, NearestUpdatesFolderDecides) {
   MakeGame(L"A/updates/B");
   WriteFile(folder / L"G/updates/a/b/keep", "");
   WriteFile(folder / L"A/updates/B/updates/keep", "");
-  const struct { const wchar_t* start; const wchar_t* root; } cases[] = {
+  const struct {
+    const wchar_t* start;
+    const wchar_t* root;
+  } cases[] = {
       {L"G/updates", L"G"},
       {L"G/updates/a/b", L"G"},
       {L"A/updates/B/updates", L"A/updates/B"},
@@ -89,8 +97,8 @@ TEST_F(LocateGameRootTest, RefusesWrongLocations) {
   WriteFile(folder / L"folder/qvtr.exe", "");
   WriteFile(folder / L"noqvtr/Launcher.exe", "");
   const wchar_t* starts[] = {
-      L"caps/Updates", L"prefix/updates2", L"folder/updates", L"noqvtr/updates",
-      L"deep/updates/x/updates", L"nowhere",
+      L"caps/Updates",   L"prefix/updates2",        L"folder/updates",
+      L"noqvtr/updates", L"deep/updates/x/updates", L"nowhere",
   };
   for (const wchar_t* start : starts) {
     EXPECT_FALSE(LocateGameRoot(L"updates", folder / start)) << start;

@@ -34,7 +34,8 @@ class HeldFilesTest : public ::testing::Test {
 
   GameLayout game_;
   InstallerRun installer_{game_};
-  const std::wstring first_ = platform::JoinPath(game_.Root(), platform::WithNativeSeparators(L"data\\first.pak"));
+  const std::wstring first_ =
+      platform::JoinPath(game_.Root(), platform::WithNativeSeparators(L"data\\first.pak"));
   const std::wstring second_ = platform::JoinPath(game_.Root(), L"second 文件.dat");
   HeldFiles held_;
 };
@@ -57,7 +58,8 @@ TEST_F(HeldFilesTest, SamePathTwiceIsRefused) {
 // The run must not wait on its own hold: the file is known by what it is, not by its name.
 TEST_F(HeldFilesTest, HeldFileUnderAnotherNameIsRefused) {
   const std::wstring hardLink = platform::JoinPath(game_.Root(), L"hard link.pak");
-  const std::wstring symbolicLink = platform::JoinPath(game_.Root(), platform::WithNativeSeparators(L"data\\symbolic link.pak"));
+  const std::wstring symbolicLink =
+      platform::JoinPath(game_.Root(), platform::WithNativeSeparators(L"data\\symbolic link.pak"));
   ASSERT_EQ(link(platform::NativePath(first_).c_str(), platform::NativePath(hardLink).c_str()), 0);
   ASSERT_EQ(symlink("first.pak", platform::NativePath(symbolicLink).c_str()), 0);
   ASSERT_TRUE(held_.HoldFileOpen(first_));

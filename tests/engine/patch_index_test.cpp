@@ -15,17 +15,19 @@ using testing_support::TempFolder;
 using testing_support::WriteFile;
 
 std::string IndexXml(const std::string& lists, const std::string& patchesAttributes = "") {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root><Patches" + patchesAttributes + ">" + lists +
-         "</Patches></Root>\n";
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root><Patches" + patchesAttributes + ">" +
+         lists + "</Patches></Root>\n";
 }
 
-std::string Lists(const std::string& added, const std::string& deleted, const std::string& patched) {
-  return "<AddedFiles>" + added + "</AddedFiles><DeletedFiles>" + deleted + "</DeletedFiles><PatchFiles>" +
-         patched + "</PatchFiles>";
+std::string Lists(const std::string& added, const std::string& deleted,
+                  const std::string& patched) {
+  return "<AddedFiles>" + added + "</AddedFiles><DeletedFiles>" + deleted +
+         "</DeletedFiles><PatchFiles>" + patched + "</PatchFiles>";
 }
 
 std::string PatchElement(const std::string& srcFile) {
-  return "<Patch PatchFile=\"d\\" + srcFile + ".delta\" SrcFile=\"" + srcFile + "\" SrcSize=\"1\" SrcCrc=\"2\"/>";
+  return "<Patch PatchFile=\"d\\" + srcFile + ".delta\" SrcFile=\"" + srcFile +
+         "\" SrcSize=\"1\" SrcCrc=\"2\"/>";
 }
 
 std::vector<std::wstring> SrcFiles(const std::vector<PatchEntry>& entries) {
@@ -50,7 +52,8 @@ TEST_F(PatchIndexTest, ReadsEveryListInDocumentOrder) {
   ASSERT_TRUE(Parse(IndexXml(
       Lists("<Patch SrcFile=\"data\\new.pak\"/><!-- note --><Patch SrcFile=\"b.txt\" Other=\"x\"/>",
             "<Patch SrcFile=\"old.dll\"/>",
-            "<Patch PatchFile=\"diff\\game.exe.delta\" SrcFile=\"game.exe\" SrcSize=\" +123\" SrcCrc=\"4294967295\"/>"
+            "<Patch PatchFile=\"diff\\game.exe.delta\" SrcFile=\"game.exe\" SrcSize=\" +123\" "
+            "SrcCrc=\"4294967295\"/>"
             "<File SrcFile=\"skipped\"/><patch SrcFile=\"skipped\"/>text"
             "<Patch PatchFile=\"x.delta\" SrcFile=\"x.dat\" SrcCrc=\"0xFFFFFFFF\"/>"),
       " TotalSize=\"9000\"")));
@@ -90,9 +93,10 @@ TEST_F(PatchIndexTest, RebuiltFileLengthAndCrc) {
       {"DestCrc=\"5\"", false, 0, 0},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(Parse(IndexXml(Lists("<Patch SrcFile=\"a\"/>", "",
-                                     "<Patch PatchFile=\"a.delta\" SrcFile=\"a\" SrcSize=\"1\" SrcCrc=\"2\" " +
-                                         std::string(c.attributes) + "/>"))))
+    ASSERT_TRUE(Parse(
+        IndexXml(Lists("<Patch SrcFile=\"a\"/>", "",
+                       "<Patch PatchFile=\"a.delta\" SrcFile=\"a\" SrcSize=\"1\" SrcCrc=\"2\" " +
+                           std::string(c.attributes) + "/>"))))
         << c.attributes;
     const PatchEntry& entry = index_.PatchFiles.at(0);
     EXPECT_EQ(entry.HasDest, c.hasDest) << c.attributes;
@@ -101,7 +105,8 @@ TEST_F(PatchIndexTest, RebuiltFileLengthAndCrc) {
     EXPECT_EQ(entry.SrcSize, 1u) << c.attributes;
     EXPECT_EQ(entry.SrcCrc, 2u) << c.attributes;
   }
-  ASSERT_TRUE(Parse(IndexXml(Lists("<Patch SrcFile=\"a\" DestSize=\"1\" DestCrc=\"2\"/>", "", ""))));
+  ASSERT_TRUE(
+      Parse(IndexXml(Lists("<Patch SrcFile=\"a\" DestSize=\"1\" DestCrc=\"2\"/>", "", ""))));
   EXPECT_FALSE(index_.AddedFiles.at(0).HasDest) << "only patched entries rebuild a file";
 }
 
@@ -137,34 +142,39 @@ TEST_F(PatchIndexTest, KeepsWhatWasReadBeforeAMissingList) {
 }
 
 TEST_F(PatchIndexTest, LauncherConfigurationGoesLastAndServerListIsDropped) {
-  ASSERT_TRUE(Parse(IndexXml(Lists(
-      "<Patch SrcFile=\"profile\\ServerList.ini\"/>", "<Patch SrcFile=\"profile\\ServerList.ini\"/>",
-      PatchElement("config\\Launcher.cfg") + PatchElement("a.dat") + PatchElement("profile\\ServerList.ini") +
-          PatchElement("b.dat") + PatchElement("config\\Launcher.cfg") + PatchElement("profile\\ServerList.ini") +
-          PatchElement("c.dat")))));
+  ASSERT_TRUE(
+      Parse(IndexXml(Lists("<Patch SrcFile=\"profile\\ServerList.ini\"/>",
+                           "<Patch SrcFile=\"profile\\ServerList.ini\"/>",
+                           PatchElement("config\\Launcher.cfg") + PatchElement("a.dat") +
+                               PatchElement("profile\\ServerList.ini") + PatchElement("b.dat") +
+                               PatchElement("config\\Launcher.cfg") +
+                               PatchElement("profile\\ServerList.ini") + PatchElement("c.dat")))));
 
-  EXPECT_EQ(SrcFiles(index_.PatchFiles),
-            (std::vector<std::wstring>{L"a.dat", L"b.dat", L"config\\Launcher.cfg", L"profile\\ServerList.ini",
-                                       L"c.dat", L"config\\Launcher.cfg"}));
+  EXPECT_EQ(
+      SrcFiles(index_.PatchFiles),
+      (std::vector<std::wstring>{L"a.dat", L"b.dat", L"config\\Launcher.cfg",
+                                 L"profile\\ServerList.ini", L"c.dat", L"config\\Launcher.cfg"}));
   EXPECT_EQ(index_.PatchFiles.back().PatchFile, L"d\\config\\Launcher.cfg.delta");
   EXPECT_EQ(index_.AddedFiles.size(), 1u);
   EXPECT_EQ(index_.DeletedFiles.size(), 1u);
 }
 
 TEST_F(PatchIndexTest, OnlyTheExactSpellingsAreSpecial) {
-  ASSERT_TRUE(Parse(IndexXml(Lists("", "",
-                                   PatchElement("Config\\Launcher.cfg") + PatchElement("config/Launcher.cfg") +
-                                       PatchElement("profile\\serverlist.ini") + PatchElement("a.dat")))));
+  ASSERT_TRUE(Parse(
+      IndexXml(Lists("", "",
+                     PatchElement("Config\\Launcher.cfg") + PatchElement("config/Launcher.cfg") +
+                         PatchElement("profile\\serverlist.ini") + PatchElement("a.dat")))));
   EXPECT_EQ(SrcFiles(index_.PatchFiles),
-            (std::vector<std::wstring>{L"Config\\Launcher.cfg", L"config/Launcher.cfg", L"profile\\serverlist.ini",
-                                       L"a.dat"}));
+            (std::vector<std::wstring>{L"Config\\Launcher.cfg", L"config/Launcher.cfg",
+                                       L"profile\\serverlist.ini", L"a.dat"}));
 }
 
 TEST_F(PatchIndexTest, Utf16WithByteOrderMarkReadsLikeUtf8) {
   const std::wstring text =
       L"<?xml version=\"1.0\" encoding=\"utf-16\"?><Root><Patches TotalSize=\"5\"><AddedFiles>"
       L"<Patch SrcFile=\"数据\\新 文件.pak\"/></AddedFiles><DeletedFiles/><PatchFiles>"
-      L"<Patch PatchFile=\"é.delta\" SrcFile=\"é.dat\" SrcSize=\"10\" SrcCrc=\"20\"/></PatchFiles></Patches></Root>";
+      L"<Patch PatchFile=\"é.delta\" SrcFile=\"é.dat\" SrcSize=\"10\" "
+      L"SrcCrc=\"20\"/></PatchFiles></Patches></Root>";
   const std::string bytes = testing_support::Utf16Bytes(platform::ToUtf8(text), true, true);
   ASSERT_TRUE(Parse(bytes));
   EXPECT_EQ(index_.TotalSize, 5u);
@@ -176,15 +186,26 @@ TEST_F(PatchIndexTest, Utf16WithByteOrderMarkReadsLikeUtf8) {
 // A downloaded index must not make the installer write or delete outside the game folder.
 TEST_F(PatchIndexTest, PathsLeavingTheFolderAreRefused) {
   const std::vector<std::string> unsafe = {
-      "",       "..\\..\\..\\somewhere\\file", "a\\..\\..\\b", "..",   "a/../b", "\\Windows\\file",
-      "/etc/passwd", "C:\\file",             "c:file",      "a\\..", "\\\\server\\share\\x",
+      "",
+      "..\\..\\..\\somewhere\\file",
+      "a\\..\\..\\b",
+      "..",
+      "a/../b",
+      "\\Windows\\file",
+      "/etc/passwd",
+      "C:\\file",
+      "c:file",
+      "a\\..",
+      "\\\\server\\share\\x",
   };
   for (const std::string& path : unsafe) {
     const std::string quoted = "\"" + path + "\"";
     EXPECT_FALSE(Parse(IndexXml(Lists("<Patch SrcFile=" + quoted + "/>", "", "")))) << path;
     EXPECT_FALSE(Parse(IndexXml(Lists("", "<Patch SrcFile=" + quoted + "/>", "")))) << path;
-    EXPECT_FALSE(Parse(IndexXml(Lists("", "", "<Patch PatchFile=\"d\" SrcFile=" + quoted + "/>")))) << path;
-    EXPECT_FALSE(Parse(IndexXml(Lists("", "", "<Patch PatchFile=" + quoted + " SrcFile=\"a\"/>")))) << path;
+    EXPECT_FALSE(Parse(IndexXml(Lists("", "", "<Patch PatchFile=\"d\" SrcFile=" + quoted + "/>"))))
+        << path;
+    EXPECT_FALSE(Parse(IndexXml(Lists("", "", "<Patch PatchFile=" + quoted + " SrcFile=\"a\"/>"))))
+        << path;
   }
   EXPECT_FALSE(Parse(IndexXml(Lists("<Patch/>", "", "")))) << "missing SrcFile";
   EXPECT_FALSE(Parse(IndexXml(Lists("", "", "<Patch SrcFile=\"a\"/>")))) << "missing PatchFile";
@@ -192,11 +213,18 @@ TEST_F(PatchIndexTest, PathsLeavingTheFolderAreRefused) {
 
 TEST_F(PatchIndexTest, OrdinaryPathsAreAccepted) {
   const std::vector<std::string> safe = {
-      "a.dat", "data\\maps\\level 1.map", "data/maps/x.map", "..hidden\\x..y", ".\\a", "数据\\文件.pak", "ab:c",
+      "a.dat",
+      "data\\maps\\level 1.map",
+      "data/maps/x.map",
+      "..hidden\\x..y",
+      ".\\a",
+      "数据\\文件.pak",
+      "ab:c",
   };
   for (const std::string& path : safe) {
-    EXPECT_TRUE(Parse(IndexXml(Lists("<Patch SrcFile=\"" + path + "\"/><Patch SrcFile=\"" + path + "\"/>", "",
-                                     "<Patch PatchFile=\"" + path + "\" SrcFile=\"" + path + "\"/>"))))
+    EXPECT_TRUE(
+        Parse(IndexXml(Lists("<Patch SrcFile=\"" + path + "\"/><Patch SrcFile=\"" + path + "\"/>",
+                             "", "<Patch PatchFile=\"" + path + "\" SrcFile=\"" + path + "\"/>"))))
         << path;
   }
 }

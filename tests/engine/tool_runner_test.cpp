@@ -63,7 +63,9 @@ class ToolRunnerTest : public ::testing::Test {
   std::string FakeProgram(int exitCode) {
     return "printf '%s\\n' \"$PWD\" \"$@\" > \"$0.args\"\nexit " + std::to_string(exitCode);
   }
-  std::wstring Beside(const std::wstring& name) const { return platform::JoinPath(ProgramFolder(), name); }
+  std::wstring Beside(const std::wstring& name) const {
+    return platform::JoinPath(ProgramFolder(), name);
+  }
 
   GameLayout game_;
   InstallerRun installer_{game_};
@@ -73,7 +75,8 @@ class ToolRunnerTest : public ::testing::Test {
 TEST_F(ToolRunnerTest, ArchiverUnpacksTopFolderReplacingExistingFiles) {
   WriteFile(work_ / L"src/1.0-1.1/dir with space/file a.txt", "new a");
   WriteFile(work_ / L"src/1.0-1.1/数据/b.bin", "new b");
-  Shell("cd " + ShellWord(work_ / L"src") + " && 7z a " + ShellWord(work_ / L"1.0-1.1.7z") + " 1.0-1.1");
+  Shell("cd " + ShellWord(work_ / L"src") + " && 7z a " + ShellWord(work_ / L"1.0-1.1.7z") +
+        " 1.0-1.1");
   WriteFile(work_ / L"out/1.0-1.1/dir with space/file a.txt", "old content of a");
   WriteFile(work_ / L"out/1.0-1.1/kept.txt", "kept");
 
@@ -98,7 +101,8 @@ TEST_F(ToolRunnerTest, DeltaToolRebuildsTarget) {
   WriteFile(work_ / L"target.dat", target);
   EncodeDelta(work_ / L"game file.dat", work_ / L"target.dat", work_ / L"d.delta");
 
-  EXPECT_EQ(RunDeltaTool(work_ / L"game file.dat", work_ / L"d.delta", work_ / L"新 out.dat"), ToolResult::Succeeded);
+  EXPECT_EQ(RunDeltaTool(work_ / L"game file.dat", work_ / L"d.delta", work_ / L"新 out.dat"),
+            ToolResult::Succeeded);
   EXPECT_EQ(ReadFile(work_ / L"新 out.dat"), target);
 }
 
@@ -106,11 +110,13 @@ TEST_F(ToolRunnerTest, DeltaToolRebuildsTarget) {
 TEST_F(ToolRunnerTest, DeltaToolRebuildsGzipFile) {
   WriteFile(work_ / L"old.txt", Bytes(50000, 3));
   WriteFile(work_ / L"new.txt", Bytes(50000, 3) + "more");
-  Shell("gzip -n -c " + ShellWord(work_ / L"old.txt") + " > " + ShellWord(work_ / L"old.gz") + " && gzip -n -9 -c " +
-        ShellWord(work_ / L"new.txt") + " > " + ShellWord(work_ / L"new.gz"));
+  Shell("gzip -n -c " + ShellWord(work_ / L"old.txt") + " > " + ShellWord(work_ / L"old.gz") +
+        " && gzip -n -9 -c " + ShellWord(work_ / L"new.txt") + " > " +
+        ShellWord(work_ / L"new.gz"));
   EncodeDelta(work_ / L"old.gz", work_ / L"new.gz", work_ / L"gz.delta");
 
-  EXPECT_EQ(RunDeltaTool(work_ / L"old.gz", work_ / L"gz.delta", work_ / L"out.gz"), ToolResult::Succeeded);
+  EXPECT_EQ(RunDeltaTool(work_ / L"old.gz", work_ / L"gz.delta", work_ / L"out.gz"),
+            ToolResult::Succeeded);
   EXPECT_EQ(ReadFile(work_ / L"out.gz"), ReadFile(work_ / L"new.gz"));
 }
 
@@ -138,7 +144,8 @@ TEST_F(ToolRunnerTest, FailedWaitIsAFailure) {
   WriteFile(work_ / L"delta", "no delta");
   const ScopedIgnoredChildSignal reapedBySystem;
   EXPECT_EQ(RunArchiver(work_ / L"damaged.7z", work_ / L"out"), ToolResult::Failed);
-  EXPECT_EQ(RunDeltaTool(work_ / L"source", work_ / L"delta", work_ / L"rebuilt"), ToolResult::Failed);
+  EXPECT_EQ(RunDeltaTool(work_ / L"source", work_ / L"delta", work_ / L"rebuilt"),
+            ToolResult::Failed);
 }
 
 TEST_F(ToolRunnerTest, MissingProgramsAreNotStarted) {
@@ -152,12 +159,15 @@ TEST_F(ToolRunnerTest, MissingProgramsAreNotStarted) {
 TEST_F(ToolRunnerTest, ProgramsBesideTheInstallerGetTheirArgumentsAndTheGameFolder) {
   WriteProgram(Beside(L"7z"), FakeProgram(0));
   WriteProgram(Beside(L"xdelta3"), FakeProgram(0));
-  const std::wstring odd = platform::JoinPath(work_.Path(), L"it's \"odd\" 名 $HOME a\\b " + platform::WidePath("\xff"));
+  const std::wstring odd =
+      platform::JoinPath(work_.Path(), L"it's \"odd\" 名 $HOME a\\b " + platform::WidePath("\xff"));
   const std::string root = platform::NativePath(GameRootFolder());
-  const std::string native = platform::NativePath(work_.Path()) + "/it's \"odd\" 名 $HOME a\\b \xff";
+  const std::string native =
+      platform::NativePath(work_.Path()) + "/it's \"odd\" 名 $HOME a\\b \xff";
 
   EXPECT_EQ(RunArchiver(odd + L"/pack.7z", odd), ToolResult::Succeeded);
-  EXPECT_EQ(ReadFile(Beside(L"7z.args")), root + "\nx\n" + native + "/pack.7z\n-o" + native + "\n-aoa\n");
+  EXPECT_EQ(ReadFile(Beside(L"7z.args")),
+            root + "\nx\n" + native + "/pack.7z\n-o" + native + "\n-aoa\n");
 
   EXPECT_EQ(RunDeltaTool(odd + L"/a b", odd + L"/d", odd + L"/o"), ToolResult::Succeeded);
   EXPECT_EQ(ReadFile(Beside(L"xdelta3.args")),
@@ -172,10 +182,12 @@ TEST_F(ToolRunnerTest, ProgramFoundThroughARelativeSearchPathStarts) {
   boost::filesystem::create_directories(platform::NativePath(Beside(L"tools")));
   boost::filesystem::create_symlink(platform::NativePath(platform::FindProgram(L"xdelta3")),
                                     platform::NativePath(Beside(L"tools/xdelta3")));
-  ASSERT_TRUE(platform::System().SetCurrentFolder(ProgramFolder()));  // put back by the installer fixture
+  ASSERT_TRUE(
+      platform::System().SetCurrentFolder(ProgramFolder()));  // put back by the installer fixture
   const ScopedSearchPath relativePath(L"tools");
 
-  ASSERT_EQ(RunDeltaTool(work_ / L"source", work_ / L"delta", work_ / L"rebuilt"), ToolResult::Succeeded);
+  ASSERT_EQ(RunDeltaTool(work_ / L"source", work_ / L"delta", work_ / L"rebuilt"),
+            ToolResult::Succeeded);
   EXPECT_EQ(ReadFile(work_ / L"rebuilt"), ReadFile(work_ / L"target"));
 }
 

@@ -63,14 +63,16 @@ std::map<std::string, std::uint32_t> GameFiles(const std::wstring& root) {
 
 const std::string kPatchedSource = std::string(40000, 'g') + "version 7";
 const std::string kPatchedTarget = std::string(40000, 'g') + "version 8, longer";
-const std::string kVersionTarget = "<Launcher><CurClientVersion>1.0.0.8</CurClientVersion></Launcher>";
+const std::string kVersionTarget =
+    "<Launcher><CurClientVersion>1.0.0.8</CurClientVersion></Launcher>";
 
 // The installer of these tests. It notes, in order, each rebuilt file moved into the game
 // and each game folder flushed (with the state the run reported at that moment), and it
 // fails every move onto failingMove, as a disk that refuses it would.
 class RecordingInstaller : public InstallerRun {
  public:
-  explicit RecordingInstaller(const GameLayout& game) : InstallerRun(game), root_(game.Root() + L"/") {}
+  explicit RecordingInstaller(const GameLayout& game)
+      : InstallerRun(game), root_(game.Root() + L"/") {}
 
   bool MoveFile(const std::wstring& source, const std::wstring& destination) override {
     events.push_back(L"move " + destination.substr(root_.size()));
@@ -94,7 +96,8 @@ class RecordingInstaller : public InstallerRun {
 
 class UpdaterTest : public ::testing::Test {
  protected:
-  explicit UpdaterTest(testing_support::GameLayoutSettings layout = {}) : game_(std::move(layout)) {}
+  explicit UpdaterTest(testing_support::GameLayoutSettings layout = {})
+      : game_(std::move(layout)) {}
 
   void SetUp() override {
     CUpdater& updater = CUpdater::Instance();
@@ -106,7 +109,9 @@ class UpdaterTest : public ::testing::Test {
     WriteFile(Game(L"数据/空 间.pak"), kPatchedSource);
   }
 
-  std::wstring Game(const std::wstring& relative) const { return platform::JoinPath(game_.Root(), relative); }
+  std::wstring Game(const std::wstring& relative) const {
+    return platform::JoinPath(game_.Root(), relative);
+  }
   std::wstring BaseName() const { return PackageBaseName(game_.Patch()); }
   std::wstring UnpackFolder() const { return platform::JoinPath(ProgramFolder(), BaseName()); }
   std::wstring StagingFolder() const { return InstallerFolder(); }
@@ -122,14 +127,18 @@ class UpdaterTest : public ::testing::Test {
     WriteFile(platform::JoinPath(top, L"数据/新文件.txt"), "新");
     WriteFile(work_ / L"targets/game.exe", kPatchedTarget);
     WriteFile(work_ / L"targets/Launcher.cfg", "launcher 8");
-    EncodeDelta(Game(L"bin/game.exe"), work_ / L"targets/game.exe", platform::JoinPath(top, L"d/game.exe.delta"));
-    EncodeDelta(Game(L"config/Launcher.cfg"), work_ / L"targets/Launcher.cfg", platform::JoinPath(top, L"d/L.delta"));
-    EncodeDelta(Game(L"数据/空 间.pak"), work_ / L"targets/game.exe", platform::JoinPath(top, L"d/空 间.delta"));
+    EncodeDelta(Game(L"bin/game.exe"), work_ / L"targets/game.exe",
+                platform::JoinPath(top, L"d/game.exe.delta"));
+    EncodeDelta(Game(L"config/Launcher.cfg"), work_ / L"targets/Launcher.cfg",
+                platform::JoinPath(top, L"d/L.delta"));
+    EncodeDelta(Game(L"数据/空 间.pak"), work_ / L"targets/game.exe",
+                platform::JoinPath(top, L"d/空 间.delta"));
     WriteFile(work_ / L"targets/version", kVersionTarget);
-    EncodeDelta(game_.LauncherConfigPath(), work_ / L"targets/version", platform::JoinPath(top, L"d/version.delta"));
+    EncodeDelta(game_.LauncherConfigPath(), work_ / L"targets/version",
+                platform::JoinPath(top, L"d/version.delta"));
     WriteFile(platform::JoinPath(top, BaseName() + L".xml"),
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root><Patches TotalSize=\"1\">" + indexLists +
-                  "</Patches></Root>");
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root><Patches TotalSize=\"1\">" +
+                  indexLists + "</Patches></Root>");
     const std::wstring archive = platform::JoinPath(build, L"package.7z");
     Shell("cd " + ShellWord(build) + " && 7z a " + ShellWord(archive) + " " + ShellWord(top));
     game_.WritePackage(ReadFile(archive));
@@ -138,16 +147,19 @@ class UpdaterTest : public ::testing::Test {
   // A patched entry of the index rebuilding a game file that holds kPatchedSource.
   static std::string PatchedSourceEntry(const std::string& srcFile, const std::string& delta) {
     return "<Patch PatchFile=\"" + delta + "\" SrcFile=\"" + srcFile + "\" SrcSize=\"" +
-           std::to_string(kPatchedSource.size()) + "\" SrcCrc=\"" + std::to_string(Crc(kPatchedSource)) + "\"/>";
+           std::to_string(kPatchedSource.size()) + "\" SrcCrc=\"" +
+           std::to_string(Crc(kPatchedSource)) + "\"/>";
   }
 
   static std::string FullIndex() {
     const std::string launcher = "10\" SrcCrc=\"" + std::to_string(Crc("launcher 7"));
-    return "<AddedFiles><Patch SrcFile=\"data\\new files\\added 1.txt\"/><Patch SrcFile=\"数据\\新文件.txt\"/>"
-           "</AddedFiles><DeletedFiles><Patch SrcFile=\"old.dll\"/><Patch SrcFile=\"never there.dll\"/></DeletedFiles>"
+    return "<AddedFiles><Patch SrcFile=\"data\\new files\\added 1.txt\"/><Patch "
+           "SrcFile=\"数据\\新文件.txt\"/>"
+           "</AddedFiles><DeletedFiles><Patch SrcFile=\"old.dll\"/><Patch SrcFile=\"never "
+           "there.dll\"/></DeletedFiles>"
            "<PatchFiles>"
-           "<Patch PatchFile=\"d\\L.delta\" SrcFile=\"config\\Launcher.cfg\" SrcSize=\"" + launcher + "\"/>" +
-           PatchedSourceEntry("bin\\game.exe", "d\\game.exe.delta") +
+           "<Patch PatchFile=\"d\\L.delta\" SrcFile=\"config\\Launcher.cfg\" SrcSize=\"" +
+           launcher + "\"/>" + PatchedSourceEntry("bin\\game.exe", "d\\game.exe.delta") +
            PatchedSourceEntry("数据\\空 间.pak", "d\\空 间.delta") + "</PatchFiles>";
   }
 
@@ -155,21 +167,23 @@ class UpdaterTest : public ::testing::Test {
   // naming the version patched last; rebuiltGame is what bin\game.exe must become.
   std::string ResumableIndex(const std::string& rebuiltGame = kPatchedTarget) const {
     const auto rebuilding = [](const std::string& srcFile, const std::string& rebuilt) {
-      return "SrcFile=\"" + srcFile + "\" DestSize=\"" + std::to_string(rebuilt.size()) + "\" DestCrc=\"" +
-             std::to_string(Crc(rebuilt)) + "\"";
+      return "SrcFile=\"" + srcFile + "\" DestSize=\"" + std::to_string(rebuilt.size()) +
+             "\" DestCrc=\"" + std::to_string(Crc(rebuilt)) + "\"";
     };
     std::string index = FullIndex();
-    for (const auto& [srcFile, rebuilt] : {std::pair<std::string, std::string>{"config\\Launcher.cfg", "launcher 8"},
-                                           {"bin\\game.exe", rebuiltGame},
-                                           {"数据\\空 间.pak", kPatchedTarget}}) {
+    for (const auto& [srcFile, rebuilt] :
+         {std::pair<std::string, std::string>{"config\\Launcher.cfg", "launcher 8"},
+          {"bin\\game.exe", rebuiltGame},
+          {"数据\\空 间.pak", kPatchedTarget}}) {
       const std::string attribute = "SrcFile=\"" + srcFile + "\"";
       index.replace(index.find(attribute), attribute.size(), rebuilding(srcFile, rebuilt));
     }
     const std::string launcher = ReadFile(game_.LauncherConfigPath());
     index.insert(index.find("</PatchFiles>"),
-                 "<Patch PatchFile=\"d\\version.delta\" " + rebuilding("profile\\Launcher.cfg", kVersionTarget) +
-                     " SrcSize=\"" + std::to_string(launcher.size()) + "\" SrcCrc=\"" + std::to_string(Crc(launcher)) +
-                     "\"/>");
+                 "<Patch PatchFile=\"d\\version.delta\" " +
+                     rebuilding("profile\\Launcher.cfg", kVersionTarget) + " SrcSize=\"" +
+                     std::to_string(launcher.size()) + "\" SrcCrc=\"" +
+                     std::to_string(Crc(launcher)) + "\"/>");
     return index;
   }
 
@@ -199,8 +213,12 @@ TEST_F(UpdaterTest, SuccessfulUpdate) {
 
   CUpdater::Instance().run(game_.Patch());
 
-  EXPECT_EQ(report_->reports, (std::vector<Report>{{Started, 0, 0}, {Unpacking, 0, 0}, {Counted, 0, 0},
-                                                   {Checking, 0, 0}, {Applying, 7, 0}, {Succeeded, 7, 7}}));
+  EXPECT_EQ(report_->reports, (std::vector<Report>{{Started, 0, 0},
+                                                   {Unpacking, 0, 0},
+                                                   {Counted, 0, 0},
+                                                   {Checking, 0, 0},
+                                                   {Applying, 7, 0},
+                                                   {Succeeded, 7, 7}}));
   EXPECT_EQ(CUpdater::Instance().checkTotal.load(), 7u);
   EXPECT_EQ(CUpdater::Instance().updateTotal.load(), 7u);
   const std::wstring root = game_.Root() + L"/";
@@ -226,15 +244,18 @@ TEST_F(UpdaterTest, SuccessfulUpdate) {
   EXPECT_FALSE(Exists(UnpackFolder()));
   EXPECT_FALSE(Exists(StagingFolder()));
   EXPECT_EQ(ReadFile(game_.PackagePath()), package);
-  EXPECT_TRUE(testing_support::OtherProcessCanOpenAndLock(Game(L"bin/game.exe"))) << "nothing stays held";
+  EXPECT_TRUE(testing_support::OtherProcessCanOpenAndLock(Game(L"bin/game.exe")))
+      << "nothing stays held";
 }
 
 // Folders above the game whose names are no plain text: a '\' that is a character of the
 // name, and bytes that are not UTF-8. The update finds and changes the game in those very
 // folders.
-class UpdaterBelowOddFolderTest : public UpdaterTest, public ::testing::WithParamInterface<std::string> {
+class UpdaterBelowOddFolderTest : public UpdaterTest,
+                                  public ::testing::WithParamInterface<std::string> {
  protected:
-  UpdaterBelowOddFolderTest() : UpdaterTest({.rootName = platform::WidePath(GetParam()) + L"/Game"}) {}
+  UpdaterBelowOddFolderTest()
+      : UpdaterTest({.rootName = platform::WidePath(GetParam()) + L"/Game"}) {}
 };
 
 TEST_P(UpdaterBelowOddFolderTest, UpdatesTheGame) {
@@ -281,9 +302,11 @@ TEST_F(UpdaterTest, RunThatFailedPartWayIsFinishedByTheNextRun) {
   installer_.failingMove = Game(L"数据/空 间.pak");
   CUpdater::Instance().run(game_.Patch());
   ASSERT_EQ(Codes().back(), FileStepFailed);
-  EXPECT_EQ(installer_.BoxTexts(),
-            std::vector<std::wstring>{L"(CopyFileFailed)" + StagingFolder() + L"/数据/空 间.pak(To)" + Game(L"数据/空 间.pak") +
-                                      L"(SystemReturn)" + platform::SystemErrorDescription(EIO) + L" | (Error)"});
+  EXPECT_EQ(
+      installer_.BoxTexts(),
+      std::vector<std::wstring>{L"(CopyFileFailed)" + StagingFolder() + L"/数据/空 间.pak(To)" +
+                                Game(L"数据/空 间.pak") + L"(SystemReturn)" +
+                                platform::SystemErrorDescription(EIO) + L" | (Error)"});
   ASSERT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget) << "the first run rebuilt it";
   report_->reports.clear();
   report_->log.clear();
@@ -292,9 +315,11 @@ TEST_F(UpdaterTest, RunThatFailedPartWayIsFinishedByTheNextRun) {
 
   CUpdater::Instance().run(game_.Patch());
 
-  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, Applying, Succeeded}));
+  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, Applying,
+                                                Succeeded}));
   EXPECT_EQ(installer_.BoxTexts().size(), boxesOfTheFirstRun);
-  EXPECT_EQ(report_->log.at(4), L"[Installing_PatchFile]" + StagingFolder() + L"/bin/game.exe") << "done, counted as patched";
+  EXPECT_EQ(report_->log.at(4), L"[Installing_PatchFile]" + StagingFolder() + L"/bin/game.exe")
+      << "done, counted as patched";
   EXPECT_EQ(report_->log.size(), 8u);
   ExpectNewVersion();
   EXPECT_FALSE(Exists(UnpackFolder()));
@@ -310,12 +335,14 @@ TEST_F(UpdaterTest, RebuiltFileWithOneWrongByteStopsTheRun) {
   CUpdater::Instance().run(game_.Patch());
 
   EXPECT_EQ(Codes().back(), FileStepFailed);
-  EXPECT_EQ(installer_.BoxTexts(),
-            std::vector<std::wstring>{L"(ToSource)" + Game(L"bin/game.exe") + L"(ApplyPatch)" + UnpackFolder() +
-                                      L"/d/game.exe.delta(ErrorOfPatchTarget)" + StagingFolder() +
-                                      L"/bin/game.exe(CannotGenerate)(WorkingDir)" +
-                                      platform::System().CurrentFolder() + L" | (Error)"});
-  EXPECT_EQ(installer_.pauses, (std::vector<std::uint32_t>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
+  EXPECT_EQ(
+      installer_.BoxTexts(),
+      std::vector<std::wstring>{L"(ToSource)" + Game(L"bin/game.exe") + L"(ApplyPatch)" +
+                                UnpackFolder() + L"/d/game.exe.delta(ErrorOfPatchTarget)" +
+                                StagingFolder() + L"/bin/game.exe(CannotGenerate)(WorkingDir)" +
+                                platform::System().CurrentFolder() + L" | (Error)"});
+  EXPECT_EQ(installer_.pauses,
+            (std::vector<std::uint32_t>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
   EXPECT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedSource);
   EXPECT_EQ(ReadFile(Game(L"数据/空 间.pak")), kPatchedSource);
   EXPECT_EQ(ReadFile(Game(L"config/Launcher.cfg")), "launcher 7");
@@ -332,11 +359,19 @@ TEST_F(UpdaterTest, ChangesAreDurableBeforeTheVersionSwitchAndBeforeSuccess) {
 
   EXPECT_EQ(Codes().back(), Succeeded);
   EXPECT_EQ(installer_.events, (std::vector<std::wstring>{
-                                  L"move bin/game.exe", L"move 数据/空 间.pak",
-                                  L"flush ", L"flush bin/", L"flush data/", L"flush data/new files/", L"flush 数据/",
-                                  L"move profile/Launcher.cfg", L"move config/Launcher.cfg",
-                                  L"flush ", L"flush config/", L"flush profile/",
-                              }));
+                                   L"move bin/game.exe",
+                                   L"move 数据/空 间.pak",
+                                   L"flush ",
+                                   L"flush bin/",
+                                   L"flush data/",
+                                   L"flush data/new files/",
+                                   L"flush 数据/",
+                                   L"move profile/Launcher.cfg",
+                                   L"move config/Launcher.cfg",
+                                   L"flush ",
+                                   L"flush config/",
+                                   L"flush profile/",
+                               }));
   EXPECT_EQ(installer_.statesAtFlushes, std::vector<UpdaterState>(8, Applying));
   ExpectNewVersion();
 }
@@ -410,8 +445,10 @@ TEST_F(UpdaterTest, UnreadablePackages) {
   const Case cases[] = {
       {"no top folder of the package's name", FullIndex(), L"other"},
       {"index without its lists", "<AddedFiles/>", L""},
-      {"index leaving the game folder", "<AddedFiles/><DeletedFiles><Patch SrcFile=\"..\\..\\x\"/></DeletedFiles>"
-                                        "<PatchFiles/>", L""},
+      {"index leaving the game folder",
+       "<AddedFiles/><DeletedFiles><Patch SrcFile=\"..\\..\\x\"/></DeletedFiles>"
+       "<PatchFiles/>",
+       L""},
   };
   for (const Case& c : cases) {
     report_->reports.clear();
@@ -422,7 +459,8 @@ TEST_F(UpdaterTest, UnreadablePackages) {
     CUpdater::Instance().run(game_.Patch());
 
     EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, PrepareFailed})) << c.name;
-    EXPECT_EQ(report_->statusTexts, std::vector<std::wstring>{L"(ParsePatchesIndexError)"}) << c.name;
+    EXPECT_EQ(report_->statusTexts, std::vector<std::wstring>{L"(ParsePatchesIndexError)"})
+        << c.name;
     EXPECT_EQ(GameFiles(game_.Root()), before) << c.name;
   }
   EXPECT_TRUE(installer_.BoxTexts().empty());
@@ -447,11 +485,15 @@ TEST_F(UpdaterTest, ChangedGameFileStopsBeforeAnyChange) {
   CUpdater::Instance().run(game_.Patch());
 
   EXPECT_EQ(report_->reports.back(), (Report{FileStepFailed, 4, 0}));
-  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, FileStepFailed}));
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"[Installing_PatchErr " + Game(L"bin/game.exe") + L"] | [Error]"});
+  EXPECT_EQ(Codes(),
+            (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, FileStepFailed}));
+  EXPECT_EQ(
+      installer_.BoxTexts(),
+      std::vector<std::wstring>{L"[Installing_PatchErr " + Game(L"bin/game.exe") + L"] | [Error]"});
   EXPECT_EQ(GameFiles(game_.Root()), before);
   EXPECT_TRUE(Exists(UnpackFolder())) << "the unpacked package stays";
-  EXPECT_TRUE(testing_support::OtherProcessCanOpenAndLock(Game(L"old.dll"))) << "held files are released";
+  EXPECT_TRUE(testing_support::OtherProcessCanOpenAndLock(Game(L"old.dll")))
+      << "held files are released";
 }
 
 TEST_F(UpdaterTest, GameFileInUseStopsBeforeAnyChange) {
@@ -461,8 +503,10 @@ TEST_F(UpdaterTest, GameFileInUseStopsBeforeAnyChange) {
 
   CUpdater::Instance().run(game_.Patch());
 
-  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, FileStepFailed}));
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"[Installing_FileFalid " + Game(L"old.dll") + L"] | (Error)"});
+  EXPECT_EQ(Codes(),
+            (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, FileStepFailed}));
+  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"[Installing_FileFalid " +
+                                                             Game(L"old.dll") + L"] | (Error)"});
   EXPECT_EQ(GameFiles(game_.Root()), before);
 }
 
@@ -480,24 +524,27 @@ TEST_F(UpdaterTest, AddedFileOntoAFileHeldForAnotherList) {
       {"added and deleted", "old.dll", L"old.dll",
        "<DeletedFiles><Patch SrcFile=\"old.dll\"/></DeletedFiles><PatchFiles/>"},
       {"added and patched", "bin\\game.exe", L"bin/game.exe",
-       "<DeletedFiles/><PatchFiles>" + PatchedSourceEntry("bin\\game.exe", "d\\game.exe.delta") + "</PatchFiles>"},
+       "<DeletedFiles/><PatchFiles>" + PatchedSourceEntry("bin\\game.exe", "d\\game.exe.delta") +
+           "</PatchFiles>"},
   };
   const auto before = GameFiles(game_.Root());
   for (const Case& c : cases) {
-    BuildPackage("<AddedFiles><Patch SrcFile=\"" + c.srcFile + "\"/></AddedFiles>" + c.otherLists, L"",
-                 {{c.file, "added content"}});
+    BuildPackage("<AddedFiles><Patch SrcFile=\"" + c.srcFile + "\"/></AddedFiles>" + c.otherLists,
+                 L"", {{c.file, "added content"}});
     report_->reports.clear();
     installer_.pauses.clear();
     const auto shown = static_cast<std::ptrdiff_t>(installer_.BoxTexts().size());
 
     CUpdater::Instance().run(game_.Patch());
 
-    EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, Applying, FileStepFailed}))
+    EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, Applying,
+                                                  FileStepFailed}))
         << c.name;
     EXPECT_EQ(installer_.pauses, kCopyPauses) << c.name;
     const auto boxes = installer_.BoxTexts();
     EXPECT_EQ(std::vector<std::wstring>(boxes.begin() + shown, boxes.end()),
-              std::vector<std::wstring>{L"(CopyFileFailed)" + UnpackFolder() + L"/" + c.file + L"(To)" + Game(c.file) +
+              std::vector<std::wstring>{L"(CopyFileFailed)" + UnpackFolder() + L"/" + c.file +
+                                        L"(To)" + Game(c.file) +
                                         L"(SystemReturn)Device or resource busy | (Error)"})
         << c.name;
     EXPECT_EQ(GameFiles(game_.Root()), before) << c.name;
@@ -513,8 +560,10 @@ TEST_F(UpdaterTest, NamesNearTheFileSystemLimit) {
   WriteFile(Game(patched), kPatchedSource);
   WriteFile(work_ / L"targets/long", kPatchedTarget);
   EncodeDelta(Game(patched), work_ / L"targets/long", work_ / L"long.delta");
-  BuildPackage("<AddedFiles><Patch SrcFile=\"" + platform::ToUtf8(added) + "\"/></AddedFiles><DeletedFiles/>"
-               "<PatchFiles>" + PatchedSourceEntry(platform::ToUtf8(patched), "long.delta") + "</PatchFiles>",
+  BuildPackage("<AddedFiles><Patch SrcFile=\"" + platform::ToUtf8(added) +
+                   "\"/></AddedFiles><DeletedFiles/>"
+                   "<PatchFiles>" +
+                   PatchedSourceEntry(platform::ToUtf8(patched), "long.delta") + "</PatchFiles>",
                L"", {{added, "added content"}, {L"long.delta", ReadFile(work_ / L"long.delta")}});
 
   CUpdater::Instance().run(game_.Patch());
@@ -532,9 +581,12 @@ TEST_F(UpdaterTest, GameFilesKeepTheirModes) {
   WriteFile(Game(L"bin/start.sh"), "old script");
   chmod(platform::NativePath(Game(L"bin/start.sh")).c_str(), 0755);
   chmod(platform::NativePath(Game(L"bin/game.exe")).c_str(), 0755);
-  BuildPackage("<AddedFiles><Patch SrcFile=\"bin\\start.sh\"/><Patch SrcFile=\"data\\new files\\added 1.txt\"/>"
-               "</AddedFiles><DeletedFiles/><PatchFiles>" + PatchedSourceEntry("bin\\game.exe", "d\\game.exe.delta") +
-               "</PatchFiles>", L"", {{L"bin/start.sh", "new script"}});
+  BuildPackage(
+      "<AddedFiles><Patch SrcFile=\"bin\\start.sh\"/><Patch SrcFile=\"data\\new files\\added "
+      "1.txt\"/>"
+      "</AddedFiles><DeletedFiles/><PatchFiles>" +
+          PatchedSourceEntry("bin\\game.exe", "d\\game.exe.delta") + "</PatchFiles>",
+      L"", {{L"bin/start.sh", "new script"}});
 
   CUpdater::Instance().run(game_.Patch());
 
@@ -557,7 +609,8 @@ TEST_F(UpdaterTest, DeletedEntryNamingAFolderIsSkipped) {
 
   EXPECT_EQ(Codes().back(), Succeeded);
   EXPECT_TRUE(installer_.BoxTexts().empty());
-  EXPECT_TRUE(ReadFile(Game(L"数据/空 间.pak")) == kPatchedTarget) << "the folder's file is patched";
+  EXPECT_TRUE(ReadFile(Game(L"数据/空 间.pak")) == kPatchedTarget)
+      << "the folder's file is patched";
   ASSERT_EQ(report_->log.size(), 8u);
   EXPECT_EQ(report_->log[2], L"[Installing_Deleted]" + Game(L"数据"));
 }
@@ -571,11 +624,12 @@ TEST_F(UpdaterTest, AddedEntryNamingAFolderFailsToCopy) {
 
   CUpdater::Instance().run(game_.Patch());
 
-  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, Applying, FileStepFailed}));
+  EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, Applying,
+                                                FileStepFailed}));
   EXPECT_EQ(installer_.BoxTexts(),
-            std::vector<std::wstring>{L"(CopyFileFailed)" + UnpackFolder() + L"/data/new files(To)" +
-                                      Game(L"data/new files") + L"(SystemReturn)" + SystemErrorText(EISDIR) +
-                                      L" | (Error)"});
+            std::vector<std::wstring>{L"(CopyFileFailed)" + UnpackFolder() +
+                                      L"/data/new files(To)" + Game(L"data/new files") +
+                                      L"(SystemReturn)" + SystemErrorText(EISDIR) + L" | (Error)"});
   EXPECT_EQ(installer_.pauses, kCopyPauses);
   EXPECT_FALSE(Exists(Game(L"data/new files")));
 }
@@ -599,10 +653,12 @@ TEST_F(UpdaterTest, PatchedGameFileThatIsADeletedOneUnderAnotherName) {
 
     CUpdater::Instance().run(game_.Patch());
 
-    EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, FileStepFailed}));
+    EXPECT_EQ(Codes(),
+              (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, FileStepFailed}));
     const auto boxes = installer_.BoxTexts();
     EXPECT_EQ(std::vector<std::wstring>(boxes.begin() + shown, boxes.end()),
-              std::vector<std::wstring>{L"[Installing_PatchErr " + Game(L"bin/game.exe") + L"] | [Error]"});
+              std::vector<std::wstring>{L"[Installing_PatchErr " + Game(L"bin/game.exe") +
+                                        L"] | [Error]"});
     EXPECT_EQ(GameFiles(game_.Root()), before);
   }
 }
@@ -666,13 +722,15 @@ TEST_F(UpdaterTest, MoreHeldFilesThanOpenFilesAllowed) {
       const ScopedOpenFileLimit limit(LimitAllowing(c.holdsAllowed + 1));
       CUpdater::Instance().run(game_.Patch());
     }
-    EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, FileStepFailed}));
+    EXPECT_EQ(Codes(),
+              (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, FileStepFailed}));
     const auto boxes = installer_.BoxTexts();
     EXPECT_EQ(std::vector<std::wstring>(boxes.begin() + shown, boxes.end()),
               std::vector<std::wstring>{L"[Installing_FileFalid " + c.refused + L"] | (Error)"});
     EXPECT_EQ(GameFiles(game_.Root()), before);
   }
-  EXPECT_TRUE(testing_support::OtherProcessCanOpenAndLock(Game(L"old.dll"))) << "held files are released";
+  EXPECT_TRUE(testing_support::OtherProcessCanOpenAndLock(Game(L"old.dll")))
+      << "held files are released";
 }
 
 }  // namespace

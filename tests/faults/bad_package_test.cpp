@@ -35,14 +35,17 @@ TEST_F(BadPackageTest, DeltaOfAnotherSourceFile) {
     const std::string otherSource = Noise(1 << 16, 5);
     WriteFile(work_ / L"other source", otherSource);
     WriteFile(work_ / L"new", otherSource + "<Launcher>8</Launcher>");
-    EncodeDelta(work_ / L"other source", work_ / L"new", platform::JoinPath(top, L"deltas/config/Launcher.cfg.xd3"));
+    EncodeDelta(work_ / L"other source", work_ / L"new",
+                platform::JoinPath(top, L"deltas/config/Launcher.cfg.xd3"));
   });
 
   CUpdater::Instance().run(game_.Patch());
 
   EXPECT_EQ(CUpdater::Instance().state.load(), FileStepFailed);
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{CannotGenerateBox(L"config\\Launcher.cfg")});
-  EXPECT_EQ(installer_.pauses, (std::vector<std::uint32_t>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{CannotGenerateBox(L"config\\Launcher.cfg")});
+  EXPECT_EQ(installer_.pauses,
+            (std::vector<std::uint32_t>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
   EXPECT_EQ(ReadFile(Game(L"config/Launcher.cfg")), "<Launcher>7</Launcher>");
   EXPECT_FALSE(Exists(Staging(L"config/Launcher.cfg")));
   EXPECT_EQ(ExpectEachFileOldOrNew(), 4) << "every other file is updated";
@@ -73,7 +76,8 @@ TEST_F(BadPackageTest, DeltaToolMissingStopsAtTheFirstPatch) {
   }
 
   EXPECT_EQ(CUpdater::Instance().state.load(), FileStepFailed);
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{CannotGenerateBox(L"data\\big patched.bin")});
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{CannotGenerateBox(L"data\\big patched.bin")});
   EXPECT_EQ(installer_.pauses.size(), 9u);
   EXPECT_EQ(ReadFile(Game(L"data/big patched.bin")), UpdatedFiles()[3].before);
   EXPECT_EQ(ExpectEachFileOldOrNew(), 3) << "the additions and the deletion are made";

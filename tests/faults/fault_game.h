@@ -87,10 +87,12 @@ inline std::wstring DeltaName(const GameFile& file) { return L"deltas\\" + file.
 // root (or CAP_SYS_ADMIN); Mounted() tells whether it worked and Refusal() why not.
 class ScopedSmallDisk {
  public:
-  ScopedSmallDisk(const std::wstring& folder, std::uint64_t bytes) : folder_(platform::NativePath(folder)) {
+  ScopedSmallDisk(const std::wstring& folder, std::uint64_t bytes)
+      : folder_(platform::NativePath(folder)) {
     boost::filesystem::create_directories(folder_);
     const std::string options = "size=" + std::to_string(bytes);
-    mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    mounted_ =
+        ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
     if (!mounted_) refusal_ = std::strerror(errno);
   }
   ~ScopedSmallDisk() {
@@ -165,10 +167,11 @@ class UpdateProcess {
     namespace fs = boost::filesystem;
     const std::string prefix = platform::NativePath(folder) + "/";
     boost::system::error_code error;
-    for (fs::directory_iterator fd("/proc/" + std::to_string(pid_) + "/fd", error), end; !error && fd != end;
-         fd.increment(error)) {
+    for (fs::directory_iterator fd("/proc/" + std::to_string(pid_) + "/fd", error), end;
+         !error && fd != end; fd.increment(error)) {
       const std::string target = fs::read_symlink(fd->path(), error).string();
-      const bool copy = target.find(" (deleted)") != std::string::npos || target.find(".quarnel-") != std::string::npos;
+      const bool copy = target.find(" (deleted)") != std::string::npos ||
+                        target.find(".quarnel-") != std::string::npos;
       if (target.rfind(prefix, 0) == 0 && copy) return true;
     }
     return false;
@@ -247,23 +250,27 @@ class FaultTest : public ::testing::Test {
         deleted += "<Patch SrcFile=\"" + path + "\"/>";
       } else {
         WriteFile(work_ / L"new", file.after);
-        EncodeDelta(Game(file.path), work_ / L"new", platform::JoinPath(top, platform::WithNativeSeparators(DeltaName(file))));
-        patched += "<Patch PatchFile=\"" + platform::ToUtf8(DeltaName(file)) + "\" SrcFile=\"" + path +
-                   "\" SrcSize=\"" + std::to_string(file.before.size()) + "\" SrcCrc=\"" +
+        EncodeDelta(Game(file.path), work_ / L"new",
+                    platform::JoinPath(top, platform::WithNativeSeparators(DeltaName(file))));
+        patched += "<Patch PatchFile=\"" + platform::ToUtf8(DeltaName(file)) + "\" SrcFile=\"" +
+                   path + "\" SrcSize=\"" + std::to_string(file.before.size()) + "\" SrcCrc=\"" +
                    std::to_string(Crc(file.before)) + "\"" +
-                   (rebuilt == RebuiltFiles::Named ? " DestSize=\"" + std::to_string(file.after.size()) +
-                                                         "\" DestCrc=\"" + std::to_string(Crc(file.after)) + "\""
-                                                   : "") +
+                   (rebuilt == RebuiltFiles::Named
+                        ? " DestSize=\"" + std::to_string(file.after.size()) + "\" DestCrc=\"" +
+                              std::to_string(Crc(file.after)) + "\""
+                        : "") +
                    "/>";
       }
     }
-    WriteFile(platform::JoinPath(top, BaseName() + L".xml"),
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root><Patches TotalSize=\"1\"><AddedFiles>" + added +
-                  "</AddedFiles><DeletedFiles>" + deleted + "</DeletedFiles><PatchFiles>" + patched +
-                  "</PatchFiles></Patches></Root>");
+    WriteFile(
+        platform::JoinPath(top, BaseName() + L".xml"),
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root><Patches TotalSize=\"1\"><AddedFiles>" +
+            added + "</AddedFiles><DeletedFiles>" + deleted + "</DeletedFiles><PatchFiles>" +
+            patched + "</PatchFiles></Patches></Root>");
     if (change) change(top);
     // Stored, not compressed: the package is built fast and its bytes are the files'.
-    Shell("cd " + ShellWord(work_.Path()) + " && 7z a -mx0 -snl package.7z " + ShellWord(BaseName()));
+    Shell("cd " + ShellWord(work_.Path()) + " && 7z a -mx0 -snl package.7z " +
+          ShellWord(BaseName()));
     game_.WritePackage(ReadFile(work_ / L"package.7z"));
   }
 
@@ -300,28 +307,31 @@ class FaultTest : public ::testing::Test {
       if (content.empty()) {
         EXPECT_FALSE(Exists(path)) << platform::ToUtf8(file.path) << " is present";
       } else {
-        EXPECT_TRUE(Exists(path) && ReadFile(path) == content) << platform::ToUtf8(file.path) << " differs";
+        EXPECT_TRUE(Exists(path) && ReadFile(path) == content)
+            << platform::ToUtf8(file.path) << " differs";
       }
     }
   }
 
   // The worker's message when the delta tool left no rebuilt file for the game file.
   std::wstring CannotGenerateBox(const std::wstring& gamePath) const {
-    return L"(ToSource)" + Game(gamePath) + L"(ApplyPatch)" + Unpacked(DeltaName({gamePath, "", ""})) +
-           L"(ErrorOfPatchTarget)" + Staging(gamePath) + L"(CannotGenerate)(WorkingDir)" +
-           platform::System().CurrentFolder() + L" | (Error)";
+    return L"(ToSource)" + Game(gamePath) + L"(ApplyPatch)" +
+           Unpacked(DeltaName({gamePath, "", ""})) + L"(ErrorOfPatchTarget)" + Staging(gamePath) +
+           L"(CannotGenerate)(WorkingDir)" + platform::System().CurrentFolder() + L" | (Error)";
   }
 
   std::wstring CopyFailedBox(const std::wstring& source, const std::wstring& destination,
                              const std::wstring& systemText) const {
-    return L"(CopyFileFailed)" + source + L"(To)" + destination + L"(SystemReturn)" + systemText + L" | (Error)";
+    return L"(CopyFileFailed)" + source + L"(To)" + destination + L"(SystemReturn)" + systemText +
+           L" | (Error)";
   }
 
   // Names of temporary copies left anywhere in the game folder.
   std::vector<std::string> LeftoverCopies() const {
     namespace fs = boost::filesystem;
     std::vector<std::string> names;
-    for (fs::recursive_directory_iterator entry(platform::NativePath(game_.Root())), end; entry != end; ++entry) {
+    for (fs::recursive_directory_iterator entry(platform::NativePath(game_.Root())), end;
+         entry != end; ++entry) {
       const std::string name = entry->path().filename().string();
       if (name.find(".quarnel-") != std::string::npos) names.push_back(entry->path().string());
     }
@@ -336,7 +346,8 @@ class FaultTest : public ::testing::Test {
   }
   std::wstring BaseName() const { return PackageBaseName(game_.Patch()); }
   std::wstring Unpacked(const std::wstring& relative) const {
-    return platform::JoinPath(platform::JoinPath(ProgramFolder(), BaseName()), platform::WithNativeSeparators(relative));
+    return platform::JoinPath(platform::JoinPath(ProgramFolder(), BaseName()),
+                              platform::WithNativeSeparators(relative));
   }
   std::wstring Staging(const std::wstring& relative) const {
     return platform::JoinPath(InstallerFolder(), platform::WithNativeSeparators(relative));

@@ -32,12 +32,14 @@ class FullDiskTest : public FaultTest {
   std::unique_ptr<ScopedSmallDisk> disk_;  // unmounted before the game folder is removed
 };
 
-#define SKIP_WITHOUT_MOUNTING() GTEST_SKIP() << "cannot mount a small file system (needs root): " << disk_->Refusal()
+#define SKIP_WITHOUT_MOUNTING() \
+  GTEST_SKIP() << "cannot mount a small file system (needs root): " << disk_->Refusal()
 
 TEST_F(FullDiskTest, CopyOfAnAddedFile) {
   if (!RunWithSmallDiskOn(Game(L"media"), 8 * kMiB)) SKIP_WITHOUT_MOUNTING();
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{CopyFailedBox(Unpacked(L"media\\big added.bin"),
-                                                                           Game(L"media\\big added.bin"), kNoSpace)});
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{CopyFailedBox(Unpacked(L"media\\big added.bin"),
+                                                    Game(L"media\\big added.bin"), kNoSpace)});
   EXPECT_EQ(installer_.pauses.size(), 10u);
   ExpectGameAt(Version::Old);
 }
@@ -45,14 +47,16 @@ TEST_F(FullDiskTest, CopyOfAnAddedFile) {
 TEST_F(FullDiskTest, CopyOfARebuiltFileOverTheGameFile) {
   // Room for the old file but not for its new copy beside it.
   if (!RunWithSmallDiskOn(Game(L"data"), kLargeSize + 4 * kMiB)) SKIP_WITHOUT_MOUNTING();
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{CopyFailedBox(Staging(L"data\\big patched.bin"),
-                                                                           Game(L"data\\big patched.bin"), kNoSpace)});
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{CopyFailedBox(Staging(L"data\\big patched.bin"),
+                                                    Game(L"data\\big patched.bin"), kNoSpace)});
   EXPECT_EQ(ReadFile(Game(L"data/big patched.bin")), UpdatedFiles()[3].before);
 }
 
 TEST_F(FullDiskTest, DeltaRunIntoTheStagingFolder) {
   if (!RunWithSmallDiskOn(InstallerFolder(), 8 * kMiB)) SKIP_WITHOUT_MOUNTING();
-  EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{CannotGenerateBox(L"data\\big patched.bin")});
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{CannotGenerateBox(L"data\\big patched.bin")});
   EXPECT_EQ(installer_.pauses.size(), 9u);
   EXPECT_EQ(ReadFile(Game(L"data/big patched.bin")), UpdatedFiles()[3].before);
   EXPECT_FALSE(Exists(Staging(L"data/big patched.bin"))) << "a partial rebuild stayed";

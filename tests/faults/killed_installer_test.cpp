@@ -20,7 +20,8 @@ class KilledInstallerTest : public FaultTest, public testing::WithParamInterface
     {
       UpdateProcess first(game_, 0);
       ASSERT_TRUE(first.Started());
-      ASSERT_TRUE(WaitFor([&] { return reached(first) || first.HasEnded(); }, 60s)) << "the run hung";
+      ASSERT_TRUE(WaitFor([&] { return reached(first) || first.HasEnded(); }, 60s))
+          << "the run hung";
       ASSERT_FALSE(first.HasEnded()) << "the run ended before the moment came";
       first.Kill();
       EXPECT_EQ(first.Wait(), -1);
@@ -38,7 +39,8 @@ class KilledInstallerTest : public FaultTest, public testing::WithParamInterface
       // No rollback: a file the killed run had patched no longer matches its delta.
       EXPECT_EQ(CUpdater::Instance().state.load(), FileStepFailed);
       EXPECT_EQ(installer_.BoxTexts(),
-                std::vector<std::wstring>{L"[Installing_PatchErr " + Game(patchedAlready->path) + L"] | [Error]"});
+                std::vector<std::wstring>{L"[Installing_PatchErr " + Game(patchedAlready->path) +
+                                          L"] | [Error]"});
       ExpectEachFileOldOrNew();
     }
     EXPECT_EQ(LeftoverCopies(), std::vector<std::string>{});
@@ -46,7 +48,8 @@ class KilledInstallerTest : public FaultTest, public testing::WithParamInterface
 
   const GameFile* FirstPatchedFileAlreadyNew() const {
     for (const GameFile& file : UpdatedFiles()) {
-      if (!file.before.empty() && !file.after.empty() && ReadFile(Game(file.path)) == file.after) return &file;
+      if (!file.before.empty() && !file.after.empty() && ReadFile(Game(file.path)) == file.after)
+        return &file;
     }
     return nullptr;
   }
@@ -74,7 +77,8 @@ TEST_P(KilledInstallerTest, WhenTheRebuiltFileIsComplete) {
   const std::uintmax_t newSize = Changed(Noise(kLargeSize, 2)).size();
   KillWhen([&](UpdateProcess&) {
     boost::system::error_code error;
-    return boost::filesystem::file_size(platform::NativePath(Staging(L"data/big patched.bin")), error) == newSize;
+    return boost::filesystem::file_size(platform::NativePath(Staging(L"data/big patched.bin")),
+                                        error) == newSize;
   });
 }
 
@@ -82,13 +86,16 @@ TEST_P(KilledInstallerTest, AfterTheLargeFileWasPatched) {
   const std::uintmax_t newSize = Changed(Noise(kLargeSize, 2)).size();
   KillWhen([&](UpdateProcess&) {
     boost::system::error_code error;
-    return boost::filesystem::file_size(platform::NativePath(Game(L"data/big patched.bin")), error) == newSize;
+    return boost::filesystem::file_size(platform::NativePath(Game(L"data/big patched.bin")),
+                                        error) == newSize;
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Packages, KilledInstallerTest, testing::Values(RebuiltFiles::Named, RebuiltFiles::Unnamed),
+INSTANTIATE_TEST_SUITE_P(Packages, KilledInstallerTest,
+                         testing::Values(RebuiltFiles::Named, RebuiltFiles::Unnamed),
                          [](const testing::TestParamInfo<RebuiltFiles>& info) {
-                           return info.param == RebuiltFiles::Named ? "RebuiltFilesNamed" : "RebuiltFilesUnnamed";
+                           return info.param == RebuiltFiles::Named ? "RebuiltFilesNamed"
+                                                                    : "RebuiltFilesUnnamed";
                          });
 
 }  // namespace

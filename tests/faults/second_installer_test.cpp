@@ -17,12 +17,14 @@ using testing_support::InstallerProcess;
 
 // Each file's identity, length and time of change, learnt without opening it: opening a
 // file the first installer holds would wait for the kernel to break its hold.
-std::map<std::wstring, std::tuple<ino_t, off_t, std::int64_t>> Identities(const std::vector<std::wstring>& paths) {
+std::map<std::wstring, std::tuple<ino_t, off_t, std::int64_t>> Identities(
+    const std::vector<std::wstring>& paths) {
   std::map<std::wstring, std::tuple<ino_t, off_t, std::int64_t>> identities;
   for (const std::wstring& path : paths) {
     struct stat info {};
     if (::stat(platform::NativePath(path).c_str(), &info) == 0) {
-      identities[path] = {info.st_ino, info.st_size, info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec};
+      identities[path] = {info.st_ino, info.st_size,
+                          info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec};
     }
   }
   return identities;
@@ -32,7 +34,8 @@ class SecondInstallerTest : public FaultTest {
  protected:
   // The first installer stops before its copy of that number; the second then runs, beside
   // it or from a copy in secondFolder (relative to the game root).
-  void ExpectRefusedWhileTheFirstPausesBeforeCopy(int copy, const std::wstring& secondFolder = L"") {
+  void ExpectRefusedWhileTheFirstPausesBeforeCopy(int copy,
+                                                  const std::wstring& secondFolder = L"") {
     Prepare();
     std::vector<std::wstring> files = {Unpacked(L"media/big added.bin"), Unpacked(L"数据/说明.txt"),
                                        Staging(L"data/big patched.bin")};
@@ -49,12 +52,13 @@ class SecondInstallerTest : public FaultTest {
     const std::wstring secondPackage = platform::JoinPath(ProgramFolder(), BaseName() + L".7z");
     const auto started = std::chrono::steady_clock::now();
     CUpdater::Instance().run(game_.Patch());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the second run waited for the first";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s)
+        << "the second run waited for the first";
     elsewhere.reset();
 
     EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, FileStepFailed}));
-    EXPECT_EQ(installer_.BoxTexts(),
-              std::vector<std::wstring>{L"[Installing_FileFalid " + secondPackage + L"] | (Error)"});
+    EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{L"[Installing_FileFalid " +
+                                                               secondPackage + L"] | (Error)"});
     EXPECT_EQ(Identities(files), before) << "the second run touched the first one's files";
 
     first.Continue();
@@ -64,7 +68,9 @@ class SecondInstallerTest : public FaultTest {
   }
 };
 
-TEST_F(SecondInstallerTest, WhileTheFirstHoldsEveryFile) { ExpectRefusedWhileTheFirstPausesBeforeCopy(1); }
+TEST_F(SecondInstallerTest, WhileTheFirstHoldsEveryFile) {
+  ExpectRefusedWhileTheFirstPausesBeforeCopy(1);
+}
 
 // The first one's rebuilt file waits in the staging folder, which a second run would empty.
 TEST_F(SecondInstallerTest, WhileTheFirstPatches) { ExpectRefusedWhileTheFirstPausesBeforeCopy(3); }

@@ -38,7 +38,8 @@ class SymbolicLinkTest : public FaultTest {
     EXPECT_EQ(installer_.BoxTexts(), std::vector<std::wstring>{});
     ExpectGameAt(Version::Old);
     std::vector<std::string> outside;
-    for (fs::directory_iterator entry(platform::NativePath(work_ / L"outside")), end; entry != end; ++entry) {
+    for (fs::directory_iterator entry(platform::NativePath(work_ / L"outside")), end; entry != end;
+         ++entry) {
       outside.push_back(entry->path().filename().string());
     }
     std::sort(outside.begin(), outside.end());
@@ -49,13 +50,17 @@ class SymbolicLinkTest : public FaultTest {
 };
 
 TEST_F(SymbolicLinkTest, AddedFileThatIsALink) {
-  Prepare([&](const std::wstring& top) { Link(Outside(L"secret.txt"), platform::JoinPath(top, L"数据/说明.txt")); });
+  Prepare([&](const std::wstring& top) {
+    Link(Outside(L"secret.txt"), platform::JoinPath(top, L"数据/说明.txt"));
+  });
   ExpectRefusedBeforeAnyChange();
   EXPECT_FALSE(Exists(Game(L"数据/说明.txt")));
 }
 
 TEST_F(SymbolicLinkTest, AddedFileUnderAFolderThatIsALink) {
-  Prepare([&](const std::wstring& top) { Link(work_ / L"outside", platform::JoinPath(top, L"media")); });
+  Prepare([&](const std::wstring& top) {
+    Link(work_ / L"outside", platform::JoinPath(top, L"media"));
+  });
   ExpectRefusedBeforeAnyChange();
 }
 

@@ -37,7 +37,14 @@ TEST(StartInBackground, RunsTheWorkOnTheCallerWhenNoThreadCanStart) {
     // Stacks of threads that have ended are kept for reuse; take them all first.
     for (int kept = 0; kept < 64; ++kept) {
       pthread_t thread;
-      if (pthread_create(&thread, nullptr, [](void*) -> void* { pause(); return nullptr; }, nullptr) != 0) break;
+      if (pthread_create(
+              &thread, nullptr,
+              [](void*) -> void* {
+                pause();
+                return nullptr;
+              },
+              nullptr) != 0)
+        break;
     }
     _exit(ThreadOfTheWork() == std::this_thread::get_id() ? 0 : 1);
   }

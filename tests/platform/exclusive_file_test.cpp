@@ -70,13 +70,18 @@ TEST_F(ExclusiveFileTest, WritableRegularFilesAndFoldersCanBeHeld) {
   mkfifo(platform::NativePath(folder_ / L"fifo").c_str(), 0666);
   const std::wstring readOnly = folder_ / L"read-only";
   WriteFile(readOnly, "content");
-  chmod(platform::NativePath(readOnly).c_str(), 0444);  // refused even for root, as the read-only attribute is
+  chmod(platform::NativePath(readOnly).c_str(),
+        0444);  // refused even for root, as the read-only attribute is
   struct Case {
     std::wstring path;
     bool held;
   };
-  const Case cases[] = {{file_, true}, {subfolder, true}, {folder_ / L"missing", false},
-                        {folder_ / L"fifo", false}, {L"/dev/null", false}, {readOnly, false}};
+  const Case cases[] = {{file_, true},
+                        {subfolder, true},
+                        {folder_ / L"missing", false},
+                        {folder_ / L"fifo", false},
+                        {L"/dev/null", false},
+                        {readOnly, false}};
   for (const Case& c : cases) {
     const ExclusiveFile file(c.path);
     EXPECT_EQ(file.IsHeld(), c.held) << platform::NativePath(c.path);

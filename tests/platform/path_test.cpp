@@ -19,7 +19,8 @@ TEST(Path, IsWithinTakesWholeFoldersOnly) {
       {L"/game/updates", false},
       {L"", false},
   };
-  for (const auto& test : cases) EXPECT_EQ(platform::IsWithin(test.path, folder), test.within) << test.path;
+  for (const auto& test : cases)
+    EXPECT_EQ(platform::IsWithin(test.path, folder), test.within) << test.path;
 }
 
 TEST(Path, PlainNamesNameOneEntryOfAFolder) {
@@ -27,10 +28,19 @@ TEST(Path, PlainNamesNameOneEntryOfAFolder) {
     const wchar_t* name;
     bool plain;
   } cases[] = {
-      {L"1.0.0.7-1.0.0.8", true}, {L"...", true},  {L"a..b", true},  {L"", false},     {L".", false},
-      {L"..", false},              {L"a/b", false}, {L"a\\b", false}, {L"\\a", false}, {L"a/", false},
+      {L"1.0.0.7-1.0.0.8", true},
+      {L"...", true},
+      {L"a..b", true},
+      {L"", false},
+      {L".", false},
+      {L"..", false},
+      {L"a/b", false},
+      {L"a\\b", false},
+      {L"\\a", false},
+      {L"a/", false},
   };
-  for (const auto& test : cases) EXPECT_EQ(platform::IsPlainName(test.name), test.plain) << test.name;
+  for (const auto& test : cases)
+    EXPECT_EQ(platform::IsPlainName(test.name), test.plain) << test.name;
 }
 
 }  // namespace

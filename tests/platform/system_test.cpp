@@ -16,21 +16,29 @@ namespace {
 TEST(TextEncoding, RoundTripsAndRefusesInvalidUtf8) {
   const std::wstring text = L"游戏 Vers\u00e9 \U0001F600";
   EXPECT_EQ(platform::FromUtf8(platform::ToUtf8(text)), text);
-  EXPECT_FALSE(platform::FromUtf8("ab\xff" "cd"));
+  EXPECT_FALSE(
+      platform::FromUtf8("ab\xff"
+                         "cd"));
   EXPECT_FALSE(platform::FromUtf8("\xe6\xb8"));  // truncated sequence
-  EXPECT_EQ(platform::FromUtf8Lossy("a\xff" "b"), L"a\uFFFDb");
+  EXPECT_EQ(platform::FromUtf8Lossy("a\xff"
+                                    "b"),
+            L"a\uFFFDb");
 }
 
 // Names of the file system are bytes: any bytes come back unchanged, and only the bytes
 // that are not UTF-8 become surrogate escapes, which are never shown.
 TEST(TextEncoding, FileSystemNamesRoundTripAndAreShownAsValidText) {
-  const struct { std::string bytes; std::wstring wide; std::wstring shown; } cases[] = {
+  const struct {
+    std::string bytes;
+    std::wstring wide;
+    std::wstring shown;
+  } cases[] = {
       {"plain \xe6\xb8\xb8", L"plain \u6e38", L"plain \u6e38"},
       {"a\\b", L"a\\b", L"a\\b"},
       {"\xff\xfe", L"\xdcff\xdcfe", L"\ufffd\ufffd"},
-      {"x\xe6\xb8", L"x\xdce6\xdcb8", L"x\ufffd\ufffd"},               // truncated sequence
+      {"x\xe6\xb8", L"x\xdce6\xdcb8", L"x\ufffd\ufffd"},                       // truncated sequence
       {"\xe6\xb8\xe6\xb8\xb8", L"\xdce6\xdcb8\u6e38", L"\ufffd\ufffd\u6e38"},  // then a valid one
-      {"\xed\xb3\xbf", L"\xdced\xdcb3\xdcbf", L"\ufffd\ufffd\ufffd"},       // an encoded surrogate
+      {"\xed\xb3\xbf", L"\xdced\xdcb3\xdcbf", L"\ufffd\ufffd\ufffd"},  // an encoded surrogate
   };
   for (const auto& c : cases) {
     const std::wstring wide = platform::FromUtf8Escaped(c.bytes);

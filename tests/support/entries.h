@@ -7,15 +7,23 @@
 
 namespace engine_testing {
 
-inline std::uint32_t Crc(const std::string& bytes) { return Crc32Update(kCrc32Initial, bytes.data(), bytes.size()); }
+inline std::uint32_t Crc(const std::string& bytes) {
+  return Crc32Update(kCrc32Initial, bytes.data(), bytes.size());
+}
 
-inline PatchEntry AddedEntry(const std::wstring& srcFile) { return {srcFile, L"", EntryKind::Added, 0, 0}; }
+inline PatchEntry AddedEntry(const std::wstring& srcFile) {
+  return {srcFile, L"", EntryKind::Added, 0, 0};
+}
 
-inline PatchEntry DeletedEntry(const std::wstring& srcFile) { return {srcFile, L"", EntryKind::Deleted, 0, 0}; }
+inline PatchEntry DeletedEntry(const std::wstring& srcFile) {
+  return {srcFile, L"", EntryKind::Deleted, 0, 0};
+}
 
 // A patched entry expecting the game file to hold source.
-inline PatchEntry PatchedEntry(const std::wstring& srcFile, const std::wstring& delta, const std::string& source) {
-  return {srcFile, delta, EntryKind::Patched, static_cast<std::uint32_t>(source.size()), Crc(source)};
+inline PatchEntry PatchedEntry(const std::wstring& srcFile, const std::wstring& delta,
+                               const std::string& source) {
+  return {srcFile, delta, EntryKind::Patched, static_cast<std::uint32_t>(source.size()),
+          Crc(source)};
 }
 
 // The entry saying that its delta rebuilds rebuilt.

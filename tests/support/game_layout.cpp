@@ -10,22 +10,45 @@ namespace testing_support {
 
 namespace {
 
-const wchar_t* const kQuarnelKeys[] = {
-    L"PatchPathError", L"Error", L"LauncherXMLNoFind", L"NotMatch %1%", L"Caption",
-    L"TextContent", L"OKBtn", L"CancelBtn", L"Installing_Check %1%/%2%",
-    L"Installing_Update %1%/%2%", L"Installing_FileFalid %1%", L"Installing_PatchErr %1%",
-    L"Installing_Added", L"Installing_Deleted", L"Installing_PatchFile"};
+const wchar_t* const kQuarnelKeys[] = {L"PatchPathError",
+                                       L"Error",
+                                       L"LauncherXMLNoFind",
+                                       L"NotMatch %1%",
+                                       L"Caption",
+                                       L"TextContent",
+                                       L"OKBtn",
+                                       L"CancelBtn",
+                                       L"Installing_Check %1%/%2%",
+                                       L"Installing_Update %1%/%2%",
+                                       L"Installing_FileFalid %1%",
+                                       L"Installing_PatchErr %1%",
+                                       L"Installing_Added",
+                                       L"Installing_Deleted",
+                                       L"Installing_PatchFile"};
 
-const wchar_t* const kLauncherKeys[] = {
-    L"Error", L"Note", L"NeedDiskSpaceMore", L"WarningForClosing", L"DecompressUpdatePack",
-    L"UpdateSuccessfully", L"UpdateFailedPleaseRetry", L"ParsePatchesIndexError",
-    L"CopyFileFailed", L"To", L"SystemReturn", L"WorkingDir", L"NoExist", L"PatchFiles",
-    L"CannotGenerate", L"ErrorOfPatchTarget", L"ApplyPatch", L"ToSource"};
+const wchar_t* const kLauncherKeys[] = {L"Error",
+                                        L"Note",
+                                        L"NeedDiskSpaceMore",
+                                        L"WarningForClosing",
+                                        L"DecompressUpdatePack",
+                                        L"UpdateSuccessfully",
+                                        L"UpdateFailedPleaseRetry",
+                                        L"ParsePatchesIndexError",
+                                        L"CopyFileFailed",
+                                        L"To",
+                                        L"SystemReturn",
+                                        L"WorkingDir",
+                                        L"NoExist",
+                                        L"PatchFiles",
+                                        L"CannotGenerate",
+                                        L"ErrorOfPatchTarget",
+                                        L"ApplyPatch",
+                                        L"ToSource"};
 
 // Each entry is "Key" or "Key directives"; the text is the entry in brackets.
 template <std::size_t N>
 std::vector<std::pair<std::wstring, std::wstring>> BracketTexts(const wchar_t* const (&entries)[N],
-                                                                 wchar_t open, wchar_t close) {
+                                                                wchar_t open, wchar_t close) {
   std::vector<std::pair<std::wstring, std::wstring>> texts;
   for (const std::wstring entry : entries) {
     texts.emplace_back(entry.substr(0, entry.find(L' ')), open + entry + close);
@@ -37,11 +60,20 @@ std::wstring Escaped(const std::wstring& text) {
   std::wstring escaped;
   for (const wchar_t c : text) {
     switch (c) {
-      case L'&': escaped += L"&amp;"; break;
-      case L'<': escaped += L"&lt;"; break;
-      case L'>': escaped += L"&gt;"; break;
-      case L'"': escaped += L"&quot;"; break;
-      default: escaped += c;
+      case L'&':
+        escaped += L"&amp;";
+        break;
+      case L'<':
+        escaped += L"&lt;";
+        break;
+      case L'>':
+        escaped += L"&gt;";
+        break;
+      case L'"':
+        escaped += L"&quot;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -80,8 +112,8 @@ std::string SamplePackage() {
 
 std::wstring ManifestPatch(const PatchInfo& patch) {
   return L"    <patch srcVersion=\"" + Escaped(patch.srcVersion) + L"\" destVersion=\"" +
-         Escaped(patch.destVersion) + L"\" Size=\"" + std::to_wstring(patch.Size) +
-         L"\" Crc=\"" + std::to_wstring(patch.Crc) + L"\"/>\n";
+         Escaped(patch.destVersion) + L"\" Size=\"" + std::to_wstring(patch.Size) + L"\" Crc=\"" +
+         std::to_wstring(patch.Crc) + L"\"/>\n";
 }
 
 }  // namespace
@@ -133,8 +165,8 @@ void GameLayout::WritePackage(const std::string& bytes) {
 
 void GameLayout::WriteClientPatches(const std::vector<PatchInfo>& patches) {
   std::wstring xml = L"<root>\n  <launcher>\n";
-  xml += L"    <patch srcVersion=\"" + Escaped(settings_.launcherVersion) +
-         L"\" destVersion=\"" + Escaped(settings_.launcherVersion) + L".1\"/>\n";
+  xml += L"    <patch srcVersion=\"" + Escaped(settings_.launcherVersion) + L"\" destVersion=\"" +
+         Escaped(settings_.launcherVersion) + L".1\"/>\n";
   xml += L"  </launcher>\n  <client>\n";
   for (const PatchInfo& patch : patches) xml += ManifestPatch(patch);
   WriteXml(ManifestPath(), xml + L"  </client>\n</root>\n");
@@ -143,8 +175,8 @@ void GameLayout::WriteClientPatches(const std::vector<PatchInfo>& patches) {
 std::wstring GameLayout::CopyInstaller(const std::wstring& folder) const {
   const std::wstring copy = platform::JoinPath(root_, folder);
   const std::wstring package = patch_.srcVersion + L"-" + patch_.destVersion + L".7z";
-  for (const std::wstring& name : {std::wstring(L"quarnel"), std::wstring(L"Quarnel.cfg"), std::wstring(L"index.xml"),
-                                   package}) {
+  for (const std::wstring& name : {std::wstring(L"quarnel"), std::wstring(L"Quarnel.cfg"),
+                                   std::wstring(L"index.xml"), package}) {
     WriteFile(platform::JoinPath(copy, name), ReadFile(platform::JoinPath(ProgramFolder(), name)));
   }
   return platform::JoinPath(copy, L"quarnel");
@@ -176,14 +208,16 @@ void GameLayout::WriteQuarnelConfig() const {
 
 void GameLayout::WriteLauncherConfig() const {
   WriteXml(LauncherConfigPath(),
-           L"<Launcher>\n  " + Element(L"CurLauncherVersion", settings_.launcherVersion) +
-               L"\n  " + Element(L"CurClientVersion", settings_.clientVersion) + L"\n" +
+           L"<Launcher>\n  " + Element(L"CurLauncherVersion", settings_.launcherVersion) + L"\n  " +
+               Element(L"CurClientVersion", settings_.clientVersion) + L"\n" +
                TextSet(launcherTexts_) + L"</Launcher>\n");
 }
 
-InstallerProcess::InstallerProcess(const GameLayout& game) : InstallerProcess(game.InstallerPath()) {}
+InstallerProcess::InstallerProcess(const GameLayout& game)
+    : InstallerProcess(game.InstallerPath()) {}
 
-InstallerProcess::InstallerProcess(std::wstring executable) : executable_(std::move(executable)), scope_(*this) {}
+InstallerProcess::InstallerProcess(std::wstring executable)
+    : executable_(std::move(executable)), scope_(*this) {}
 
 std::wstring InstallerProcess::ExecutablePath() { return executable_; }
 

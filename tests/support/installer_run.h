@@ -41,7 +41,8 @@ class InstallerRun : public testing_support::InstallerProcess {
 
   // The folders of an update of the layout's patch.
   static UpdateFolders Folders(const testing_support::GameLayout& game) {
-    return {platform::JoinPath(ProgramFolder(), PackageBaseName(game.Patch())), GameRootFolder(), InstallerFolder()};
+    return {platform::JoinPath(ProgramFolder(), PackageBaseName(game.Patch())), GameRootFolder(),
+            InstallerFolder()};
   }
 
   // The message boxes shown so far, each as "text | caption".
@@ -56,7 +57,8 @@ class InstallerRun : public testing_support::InstallerProcess {
 };
 
 // The pauses between the tries of a copy that keeps failing.
-inline const std::vector<std::uint32_t> kCopyPauses = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
+inline const std::vector<std::uint32_t> kCopyPauses = {1000, 2000, 3000, 4000, 5000,
+                                                       6000, 7000, 8000, 9000, 10000};
 
 #ifndef _WIN32
 // POSIX only: shell scripts and the host's xdelta3 stand in for the programs.
@@ -69,11 +71,13 @@ inline void WriteProgram(const std::wstring& path, const std::string& body) {
 
 // Encodes a delta from source to target as a package builder does: on the bytes as they
 // are, never through external decompression, like builds of xdelta3 without that feature.
-inline void EncodeDelta(const std::wstring& source, const std::wstring& target, const std::wstring& delta) {
+inline void EncodeDelta(const std::wstring& source, const std::wstring& target,
+                        const std::wstring& delta) {
   using testing_support::Shell;
   using testing_support::ShellWord;
   Shell("mkdir -p \"$(dirname " + ShellWord(delta) + ")\"");
-  Shell("xdelta3 -e -D -f -s " + ShellWord(source) + " " + ShellWord(target) + " " + ShellWord(delta));
+  Shell("xdelta3 -e -D -f -s " + ShellWord(source) + " " + ShellWord(target) + " " +
+        ShellWord(delta));
 }
 
 #endif

@@ -31,7 +31,9 @@ class RecordingReport : public UpdateReport {
   void LogLine(const std::wstring& line) override { log.push_back(line); }
   void StatusText(const std::wstring& text) override { statusTexts.push_back(text); }
   // Dismissed at once, as if OK was pressed.
-  void ErrorMessage(const std::wstring& text, const std::wstring& caption) override { boxes.push_back({text, caption}); }
+  void ErrorMessage(const std::wstring& text, const std::wstring& caption) override {
+    boxes.push_back({text, caption});
+  }
 
   std::vector<UpdaterState> Codes() const {
     std::vector<UpdaterState> codes;

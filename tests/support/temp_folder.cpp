@@ -19,7 +19,8 @@ namespace testing_support {
 namespace fs = boost::filesystem;
 
 TempFolder::TempFolder() {
-  const fs::path folder = fs::temp_directory_path() / fs::unique_path("quarnel-test-%%%%-%%%%-%%%%");
+  const fs::path folder =
+      fs::temp_directory_path() / fs::unique_path("quarnel-test-%%%%-%%%%-%%%%");
   fs::create_directories(folder);
   path_ = platform::FromFsPath(folder);
 }

@@ -80,21 +80,27 @@ class PackageBuilderTest : public testing::Test {
   }
 
   PackRequest Request() const {
-    return PackRequest{.oldFolder = temp_ / L"old", .newFolder = temp_ / L"new", .fromVersion = L"1.0",
-                       .toVersion = L"1.1", .outputFolder = OutputFolder(), .manifestPath = temp_ / L"out\\index.xml",
+    return PackRequest{.oldFolder = temp_ / L"old",
+                       .newFolder = temp_ / L"new",
+                       .fromVersion = L"1.0",
+                       .toVersion = L"1.1",
+                       .outputFolder = OutputFolder(),
+                       .manifestPath = temp_ / L"out\\index.xml",
                        .jobs = 2};
   }
 
   PackSummary Pack(const PackRequest& request) {
-    return BuildPackage(request, [this](const std::wstring& warning) { warnings_.push_back(warning); });
+    return BuildPackage(request,
+                        [this](const std::wstring& warning) { warnings_.push_back(warning); });
   }
 
   // Unpacks the package as the installer does; answers its top folder.
   std::wstring Unpack(const PackSummary& summary) {
     const std::wstring folder = temp_ / L"unpacked";
-    EXPECT_EQ(platform::System().RunProgram(platform::FindProgram(L"7z"), {L"x", summary.packagePath, L"-o" + folder},
-                                            temp_.Path()),
-              0);
+    EXPECT_EQ(
+        platform::System().RunProgram(platform::FindProgram(L"7z"),
+                                      {L"x", summary.packagePath, L"-o" + folder}, temp_.Path()),
+        0);
     return platform::JoinPath(folder, L"1.0-1.1");
   }
 
@@ -102,14 +108,16 @@ class PackageBuilderTest : public testing::Test {
     const std::wstring output = temp_ / L"decoded";
     std::filesystem::remove(platform::NativePath(output));
     EXPECT_EQ(platform::System().RunProgram(platform::FindProgram(L"xdelta3"),
-                                            {L"-d", L"-s", platform::WithNativeSeparators(source), platform::WithNativeSeparators(delta), output},
+                                            {L"-d", L"-s", platform::WithNativeSeparators(source),
+                                             platform::WithNativeSeparators(delta), output},
                                             temp_.Path()),
               0);
     return ReadFile(output);
   }
 
   bool Warned(const std::wstring& fragment) const {
-    return std::ranges::any_of(warnings_, [&](const std::wstring& w) { return w.find(fragment) != std::wstring::npos; });
+    return std::ranges::any_of(
+        warnings_, [&](const std::wstring& w) { return w.find(fragment) != std::wstring::npos; });
   }
 
   TempFolder temp_;
@@ -152,16 +160,18 @@ TEST_F(PackageBuilderTest, PackageAddsDeletesAndRebuildsExactlyTheChangedFiles) 
     EXPECT_TRUE(entry.HasDest) << game;
     EXPECT_EQ(entry.DestSize, FileLength(New(game))) << game;
     EXPECT_EQ(entry.DestCrc, FileCrc32(New(game))) << game;
-    EXPECT_EQ(Decoded(Old(game), platform::JoinPath(top, platform::WithNativeSeparators(entry.PatchFile))),
+    EXPECT_EQ(Decoded(Old(game),
+                      platform::JoinPath(top, platform::WithNativeSeparators(entry.PatchFile))),
               ReadFile(New(game)))
         << game;
   }
   // Path order, but for the file naming the version, which the package switches after every
   // other file it orders, so an interrupted update can be resumed. The installer's reader
   // then moves the launcher configuration to the very end.
-  EXPECT_EQ(SrcFiles(index.PatchFiles),
-            (std::vector<std::wstring>{L"data\\equal-length.txt", L"data\\maps\\forest.bin", L"zz.dat",
-                                       L"profile\\Launcher.cfg", L"config\\Launcher.cfg"}));
+  EXPECT_EQ(
+      SrcFiles(index.PatchFiles),
+      (std::vector<std::wstring>{L"data\\equal-length.txt", L"data\\maps\\forest.bin", L"zz.dat",
+                                 L"profile\\Launcher.cfg", L"config\\Launcher.cfg"}));
 
   EXPECT_EQ(summary.patch.Size, FileLength(summary.packagePath));
   EXPECT_EQ(summary.patch.Crc, FileCrc32(summary.packagePath));
@@ -176,13 +186,14 @@ TEST_F(PackageBuilderTest, PackageAddsDeletesAndRebuildsExactlyTheChangedFiles) 
 TEST_F(PackageBuilderTest, ManifestKeepsItsOtherEntriesAndGetsThePackageFigures) {
   WriteFile(Old(L"a.txt"), "one");
   WriteFile(New(L"a.txt"), "two");
-  WriteFile(temp_ / L"out\\index.xml",
-            "<?xml version=\"1.0\"?>\n<!-- published by the launcher team -->\n<root>\n"
-            "  <launcher><patch srcVersion=\"2.0\" destVersion=\"2.1\"/></launcher>\n"
-            "  <client>\n"
-            "    <patch srcVersion=\"0.9\" destVersion=\"1.0\" Size=\"77\" Crc=\"88\"/>\n"
-            "    <patch srcVersion=\"1.0\" destVersion=\"1.1\" Size=\"1\" Crc=\"2\" Note=\"kept\"/>\n"
-            "  </client>\n</root>\n");
+  WriteFile(
+      temp_ / L"out\\index.xml",
+      "<?xml version=\"1.0\"?>\n<!-- published by the launcher team -->\n<root>\n"
+      "  <launcher><patch srcVersion=\"2.0\" destVersion=\"2.1\"/></launcher>\n"
+      "  <client>\n"
+      "    <patch srcVersion=\"0.9\" destVersion=\"1.0\" Size=\"77\" Crc=\"88\"/>\n"
+      "    <patch srcVersion=\"1.0\" destVersion=\"1.1\" Size=\"1\" Crc=\"2\" Note=\"kept\"/>\n"
+      "  </client>\n</root>\n");
 
   const PackSummary summary = Pack(Request());
   // Packing the same versions again gives the same package and leaves the manifest as it is.
@@ -193,7 +204,8 @@ TEST_F(PackageBuilderTest, ManifestKeepsItsOtherEntriesAndGetsThePackageFigures)
   EXPECT_EQ(ReadFile(temp_ / L"out\\index.xml"), manifestBytes);
 
   // What the installer does not read stays as the publisher wrote it.
-  EXPECT_NE(manifestBytes.find("<!-- published by the launcher team -->"), std::string::npos) << manifestBytes;
+  EXPECT_NE(manifestBytes.find("<!-- published by the launcher team -->"), std::string::npos)
+      << manifestBytes;
   EXPECT_NE(manifestBytes.find("Note=\"kept\""), std::string::npos) << manifestBytes;
 
   const LauncherManifest manifest = ReadManifest(temp_ / L"out\\index.xml");
@@ -263,12 +275,14 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
 
-class PackageFailureTest : public PackageBuilderTest, public testing::WithParamInterface<FailureCase> {
+class PackageFailureTest : public PackageBuilderTest,
+                           public testing::WithParamInterface<FailureCase> {
  public:
   std::string FolderWithTool(const char* tool) const {
     const std::string folder = platform::NativePath(temp_ / L"bin");
     fs::create_directories(folder);
-    fs::create_symlink(platform::NativePath(platform::FindProgram(platform::FromUtf8Lossy(tool))), folder + "/" + tool);
+    fs::create_symlink(platform::NativePath(platform::FindProgram(platform::FromUtf8Lossy(tool))),
+                       folder + "/" + tool);
     return folder;
   }
 
@@ -286,13 +300,15 @@ TEST_P(PackageFailureTest, FailsClearlyAndLeavesTheOutputAsItWas) {
   PackRequest request = Request();
   GetParam().arrange(*this, request);
   std::optional<ScopedSearchPath> searchPath;
-  if (GetParam().onlyToolOnPath) searchPath.emplace(platform::WidePath(FolderWithTool(GetParam().onlyToolOnPath)));
+  if (GetParam().onlyToolOnPath)
+    searchPath.emplace(platform::WidePath(FolderWithTool(GetParam().onlyToolOnPath)));
 
   try {
     Pack(request);
     ADD_FAILURE() << "no error";
   } catch (const PackError& error) {
-    EXPECT_NE(std::string(error.what()).find(GetParam().messageFragment), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find(GetParam().messageFragment), std::string::npos)
+        << error.what();
   }
   std::vector<fs::path> left;
   for (const auto& entry : fs::recursive_directory_iterator(platform::NativePath(OutputFolder()))) {
@@ -305,9 +321,12 @@ TEST_P(PackageFailureTest, FailsClearlyAndLeavesTheOutputAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     BadInput, PackageFailureTest,
     testing::Values(
-        FailureCase{"MissingOldFolder", [](auto&, PackRequest& r) { r.oldFolder += L"-missing"; }, "is not a folder"},
-        FailureCase{"EqualVersions", [](auto&, PackRequest& r) { r.toVersion = r.fromVersion; }, "both \"1.0\""},
-        FailureCase{"VersionWithSeparator", [](auto&, PackRequest& r) { r.toVersion = L"1/1"; }, "cannot be a version"},
+        FailureCase{"MissingOldFolder", [](auto&, PackRequest& r) { r.oldFolder += L"-missing"; },
+                    "is not a folder"},
+        FailureCase{"EqualVersions", [](auto&, PackRequest& r) { r.toVersion = r.fromVersion; },
+                    "both \"1.0\""},
+        FailureCase{"VersionWithSeparator", [](auto&, PackRequest& r) { r.toVersion = L"1/1"; },
+                    "cannot be a version"},
         FailureCase{"UnwritableOutput",
                     [](PackageBuilderTest& t, PackRequest& r) {
                       WriteFile(t.temp_ / L"blocker", "a file where a folder should be");
@@ -315,14 +334,18 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "cannot write"},
         FailureCase{"UnwritableManifest",
-                    [](PackageBuilderTest& t, PackRequest& r) { r.manifestPath = t.temp_ / L"missing\\index.xml"; },
+                    [](PackageBuilderTest& t, PackRequest& r) {
+                      r.manifestPath = t.temp_ / L"missing\\index.xml";
+                    },
                     "cannot write"},
         FailureCase{"Missing7z", [](auto&, PackRequest&) {}, "7z was found neither", "xdelta3"},
-        FailureCase{"MissingXdelta3", [](auto&, PackRequest&) {}, "xdelta3 was found neither", "7z"},
+        FailureCase{"MissingXdelta3", [](auto&, PackRequest&) {}, "xdelta3 was found neither",
+                    "7z"},
         FailureCase{"FileTooLargeForTheIndex",
                     [](PackageBuilderTest& t, PackRequest&) {
                       WriteFile(t.New(L"video\\intro.bik"), "");
-                      fs::resize_file(platform::NativePath(t.New(L"video\\intro.bik")), std::uint64_t{1} << 32);
+                      fs::resize_file(platform::NativePath(t.New(L"video\\intro.bik")),
+                                      std::uint64_t{1} << 32);
                     },
                     "at most 4294967295 bytes"},
         FailureCase{"FileBecomesFolder",

@@ -24,10 +24,11 @@ struct PackRun {
 PackRun RunPack(const testing_support::TempFolder& temp, const std::wstring& arguments) {
   const char* build = std::getenv("QUARNEL_BUILD_DIR");
   if (!build) throw std::runtime_error("run through ctest");
-  const std::wstring command = L"'" + platform::WidePath(build) + L"/tools/quarnel-pack' " + arguments +
-                               L" >" + (temp / L"stdout") + L" 2>" + (temp / L"stderr");
+  const std::wstring command = L"'" + platform::WidePath(build) + L"/tools/quarnel-pack' " +
+                               arguments + L" >" + (temp / L"stdout") + L" 2>" + (temp / L"stderr");
   PackRun run;
-  run.exitCode = platform::System().RunProgram(platform::FindProgram(L"sh"), {L"-c", command}, temp.Path());
+  run.exitCode =
+      platform::System().RunProgram(platform::FindProgram(L"sh"), {L"-c", command}, temp.Path());
   run.output = ReadFile(temp / L"stdout");
   run.errors = ReadFile(temp / L"stderr");
   return run;
@@ -37,9 +38,11 @@ TEST(QuarnelPackCliTest, HelpDocumentsEveryOption) {
   testing_support::TempFolder temp;
   const PackRun run = RunPack(temp, L"--help");
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* option : {"--old DIR", "--new DIR", "--from VERSION", "--to VERSION", "--output DIR",
-                             "--manifest FILE", "-j [ --jobs ] N", "--level 0-9", "--source-window MIB", "-q [ --quiet ]", "-h [ --help ]"}) {
-    EXPECT_NE(run.output.find(option), std::string::npos) << option << " missing from\n" << run.output;
+  for (const char* option : {"--old DIR", "--new DIR", "--from VERSION", "--to VERSION",
+                             "--output DIR", "--manifest FILE", "-j [ --jobs ] N", "--level 0-9",
+                             "--source-window MIB", "-q [ --quiet ]", "-h [ --help ]"}) {
+    EXPECT_NE(run.output.find(option), std::string::npos) << option << " missing from\n"
+                                                          << run.output;
   }
 }
 
@@ -51,7 +54,8 @@ TEST(QuarnelPackCliTest, ExitCodesTellUsageErrorsFromFailures) {
 
   const PackRun failure = RunPack(temp, L"--old a --new b --from 1 --to 1");
   EXPECT_EQ(failure.exitCode, 1);
-  EXPECT_NE(failure.errors.find("quarnel-pack: error: the two versions are both \"1\""), std::string::npos)
+  EXPECT_NE(failure.errors.find("quarnel-pack: error: the two versions are both \"1\""),
+            std::string::npos)
       << failure.errors;
 }
 

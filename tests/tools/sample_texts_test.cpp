@@ -12,20 +12,48 @@
 
 namespace {
 
-const std::vector<std::wstring> kInstallerKeys = {
-    L"PatchPathError", L"Error", L"LauncherXMLNoFind", L"NotMatch", L"Caption", L"TextContent", L"OKBtn",
-    L"CancelBtn", L"Installing_Check", L"Installing_Update", L"Installing_FileFalid", L"Installing_PatchErr",
-    L"Installing_Added", L"Installing_Deleted", L"Installing_PatchFile"};
-const std::vector<std::wstring> kInstallerKeysWithAPath = {L"NotMatch", L"Installing_FileFalid", L"Installing_PatchErr"};
-const std::vector<std::wstring> kInstallerKeysWithCounts = {L"Installing_Check", L"Installing_Update"};
-const std::vector<std::wstring> kLauncherKeys = {
-    L"Error", L"Note", L"NeedDiskSpaceMore", L"WarningForClosing", L"DecompressUpdatePack", L"UpdateSuccessfully",
-    L"UpdateFailedPleaseRetry", L"ParsePatchesIndexError", L"CopyFileFailed", L"To", L"SystemReturn", L"WorkingDir",
-    L"NoExist", L"PatchFiles", L"CannotGenerate", L"ErrorOfPatchTarget", L"ApplyPatch", L"ToSource"};
+const std::vector<std::wstring> kInstallerKeys = {L"PatchPathError",
+                                                  L"Error",
+                                                  L"LauncherXMLNoFind",
+                                                  L"NotMatch",
+                                                  L"Caption",
+                                                  L"TextContent",
+                                                  L"OKBtn",
+                                                  L"CancelBtn",
+                                                  L"Installing_Check",
+                                                  L"Installing_Update",
+                                                  L"Installing_FileFalid",
+                                                  L"Installing_PatchErr",
+                                                  L"Installing_Added",
+                                                  L"Installing_Deleted",
+                                                  L"Installing_PatchFile"};
+const std::vector<std::wstring> kInstallerKeysWithAPath = {L"NotMatch", L"Installing_FileFalid",
+                                                           L"Installing_PatchErr"};
+const std::vector<std::wstring> kInstallerKeysWithCounts = {L"Installing_Check",
+                                                            L"Installing_Update"};
+const std::vector<std::wstring> kLauncherKeys = {L"Error",
+                                                 L"Note",
+                                                 L"NeedDiskSpaceMore",
+                                                 L"WarningForClosing",
+                                                 L"DecompressUpdatePack",
+                                                 L"UpdateSuccessfully",
+                                                 L"UpdateFailedPleaseRetry",
+                                                 L"ParsePatchesIndexError",
+                                                 L"CopyFileFailed",
+                                                 L"To",
+                                                 L"SystemReturn",
+                                                 L"WorkingDir",
+                                                 L"NoExist",
+                                                 L"PatchFiles",
+                                                 L"CannotGenerate",
+                                                 L"ErrorOfPatchTarget",
+                                                 L"ApplyPatch",
+                                                 L"ToSource"};
 
 TextTree Read(const std::string& relativePath) {
   TextTree tree;
-  EXPECT_TRUE(ReadXmlTreeFile(platform::WidePath(QUARNEL_SOURCE_DIR "/" + relativePath), tree)) << relativePath;
+  EXPECT_TRUE(ReadXmlTreeFile(platform::WidePath(QUARNEL_SOURCE_DIR "/" + relativePath), tree))
+      << relativePath;
   return tree;
 }
 
@@ -46,7 +74,8 @@ TEST_P(SampleTextsTest, InstallerTextsAreCompleteAndFormat) {
   }
   for (const std::wstring& key : kInstallerKeysWithCounts) {
     const std::wstring status = FormatText(Text(tree, L"Quarnel", key), 12, 345);
-    EXPECT_TRUE(status.find(L"12") < status.find(L"345") && status.find(L"345") != std::wstring::npos)
+    EXPECT_TRUE(status.find(L"12") < status.find(L"345") &&
+                status.find(L"345") != std::wstring::npos)
         << platform::ToUtf8(key);
   }
 }

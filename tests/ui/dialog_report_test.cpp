@@ -29,7 +29,8 @@ struct PostedMessageLog : platform::DialogEvents {
   void OnCommand(int) override {}
   bool OnCloseRequest() override { return true; }
   void OnTimer() override {}
-  void OnPostedMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
+  void OnPostedMessage(std::uint32_t message, std::uintptr_t wParam,
+                       std::intptr_t lParam) override {
     received.push_back({message, wParam, lParam});
   }
   void OnDestroy() override {}

@@ -147,8 +147,8 @@ TEST_F(QuarnelDlgTest, CodesOutsideTheTableAndThoseOnlyForTheTimerChangeNothing)
   Run([](HeadlessDialog& dialog) {
     SetProgress(Idle, 5, 5);
     // The last one would read as Succeeded if it were cut to the state's 32 bits.
-    for (const std::uintptr_t code : {std::uintptr_t{0}, std::uintptr_t{4}, std::uintptr_t{5}, std::uintptr_t{9},
-                                      (std::uintptr_t{1} << 32) + 6}) {
+    for (const std::uintptr_t code : {std::uintptr_t{0}, std::uintptr_t{4}, std::uintptr_t{5},
+                                      std::uintptr_t{9}, (std::uintptr_t{1} << 32) + 6}) {
       dialog.Channel()->Post(CUpdater::Instance().messageId, code, 0);
       dialog.Pump();
       EXPECT_TRUE(dialog.IsEnabled(kInstallButtonId)) << code;
@@ -195,7 +195,8 @@ TEST_F(QuarnelDlgTest, CloseIsRefusedOnlyWhileUnpackingOrApplying) {
       [](HeadlessDialog& dialog) { dialog.PressEscape(); },
       [](HeadlessDialog& dialog) { dialog.RequestClose(); },
   };
-  for (auto code = static_cast<std::uint32_t>(Idle); code <= static_cast<std::uint32_t>(PrepareFailed); ++code) {
+  for (auto code = static_cast<std::uint32_t>(Idle);
+       code <= static_cast<std::uint32_t>(PrepareFailed); ++code) {
     const auto state = static_cast<UpdaterState>(code);
     for (const auto& close : closers) {
       const std::size_t boxesBefore = windows->Boxes().size();

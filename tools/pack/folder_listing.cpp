@@ -41,9 +41,11 @@ FolderListing ListFolder(const std::wstring& root) {
     const fs::path relative = entry.path().lexically_relative(rootPath);
     const std::optional<std::wstring> indexPath = IndexPathOf(relative);
     if (!indexPath) {
-      listing.warnings.push_back(L"left out \"" + Shown(relative) +
-                                 L"\": a patch index cannot name it (a '\\' or bytes that are not UTF-8)");
-      if (entry.is_directory(error) && !entry.is_symlink(error)) entries.disable_recursion_pending();
+      listing.warnings.push_back(
+          L"left out \"" + Shown(relative) +
+          L"\": a patch index cannot name it (a '\\' or bytes that are not UTF-8)");
+      if (entry.is_directory(error) && !entry.is_symlink(error))
+        entries.disable_recursion_pending();
       continue;
     }
     if (entry.is_symlink(error)) {

@@ -45,27 +45,28 @@ po::options_description Options(CommandLine& line) {
       "changes before the other files, and an interrupted update cannot be finished).\n"
       "Exit status: 0 done; 1 failed, with the output folder and manifest as they were;\n"
       "2 wrong usage.\n\nOptions");
-  options.add_options()
-      ("old", po::value(&line.oldFolder)->value_name("DIR")->required(),
-       "the game folder of the version players have")
-      ("new", po::value(&line.newFolder)->value_name("DIR")->required(),
-       "the game folder of the version the package leads to")
-      ("from", po::value(&line.fromVersion)->value_name("VERSION")->required(),
-       "the old client version, as CurClientVersion names it in profile/Launcher.cfg")
-      ("to", po::value(&line.toVersion)->value_name("VERSION")->required(), "the new client version")
-      ("output", po::value(&line.outputFolder)->value_name("DIR")->default_value("."),
-       "folder that receives <from>-<to>.7z (created when missing; a package of the same name is replaced)")
-      ("manifest", po::value(&line.manifestPath)->value_name("FILE"),
-       "launcher manifest to update, or to create when missing (default: index.xml in the output folder)")
-      ("jobs,j", po::value(&line.jobs)->value_name("N"),
-       "files compared and deltas made at the same time (default: one per processor core)")
-      ("level", po::value(&line.level)->value_name("0-9")->default_value(5),
-       "7z compression level of the package")
-      ("source-window", po::value(&line.sourceWindowMiB)->value_name("MIB")->default_value(1024),
-       "largest xdelta3 source window, 64 to 2047: content moved within a file is found when the "
-       "file is at most this large; each running xdelta3 may take about twice this in memory")
-      ("quiet,q", po::bool_switch(&line.quiet), "no progress line on the terminal")
-      ("help,h", "show this help and exit");
+  options.add_options()("old", po::value(&line.oldFolder)->value_name("DIR")->required(),
+                        "the game folder of the version players have")(
+      "new", po::value(&line.newFolder)->value_name("DIR")->required(),
+      "the game folder of the version the package leads to")(
+      "from", po::value(&line.fromVersion)->value_name("VERSION")->required(),
+      "the old client version, as CurClientVersion names it in profile/Launcher.cfg")(
+      "to", po::value(&line.toVersion)->value_name("VERSION")->required(),
+      "the new client version")(
+      "output", po::value(&line.outputFolder)->value_name("DIR")->default_value("."),
+      "folder that receives <from>-<to>.7z (created when missing; a package of the same name is "
+      "replaced)")("manifest", po::value(&line.manifestPath)->value_name("FILE"),
+                   "launcher manifest to update, or to create when missing (default: index.xml in "
+                   "the output folder)")(
+      "jobs,j", po::value(&line.jobs)->value_name("N"),
+      "files compared and deltas made at the same time (default: one per processor core)")(
+      "level", po::value(&line.level)->value_name("0-9")->default_value(5),
+      "7z compression level of the package")(
+      "source-window", po::value(&line.sourceWindowMiB)->value_name("MIB")->default_value(1024),
+      "largest xdelta3 source window, 64 to 2047: content moved within a file is found when the "
+      "file is at most this large; each running xdelta3 may take about twice this in memory")(
+      "quiet,q", po::bool_switch(&line.quiet), "no progress line on the terminal")(
+      "help,h", "show this help and exit");
   return options;
 }
 
@@ -86,9 +87,11 @@ PackRequest RequestFrom(const CommandLine& line) {
   request.fromVersion = Wide(line.fromVersion, "from");
   request.toVersion = Wide(line.toVersion, "to");
   request.outputFolder = AbsoluteFolder(line.outputFolder, "output");
-  request.manifestPath = line.manifestPath.empty()
-                             ? AbsoluteFolder((std::filesystem::path(line.outputFolder) / "index.xml").string(), "output")
-                             : AbsoluteFolder(line.manifestPath, "manifest");
+  request.manifestPath =
+      line.manifestPath.empty()
+          ? AbsoluteFolder((std::filesystem::path(line.outputFolder) / "index.xml").string(),
+                           "output")
+          : AbsoluteFolder(line.manifestPath, "manifest");
   request.jobs = line.jobs != 0 ? line.jobs : std::max(1u, std::thread::hardware_concurrency());
   if (line.level < 0 || line.level > 9) throw PackError("--level must lie between 0 and 9");
   request.compressionLevel = line.level;
@@ -100,7 +103,9 @@ PackRequest RequestFrom(const CommandLine& line) {
   return request;
 }
 
-void Warn(const std::wstring& warning) { std::cerr << "quarnel-pack: warning: " << platform::ToUtf8(warning) << '\n'; }
+void Warn(const std::wstring& warning) {
+  std::cerr << "quarnel-pack: warning: " << platform::ToUtf8(warning) << '\n';
+}
 
 }  // namespace
 

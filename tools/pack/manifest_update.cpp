@@ -15,8 +15,8 @@ namespace xml = launcher_manifest_xml;
 
 namespace {
 
-constexpr unsigned kKeepEverything = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
-                                     pugi::parse_pi | pugi::parse_doctype;
+constexpr unsigned kKeepEverything = pugi::parse_default | pugi::parse_declaration |
+                                     pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
 
 pugi::xml_document LoadOrCreate(const std::string& path) {
   pugi::xml_document document;
@@ -42,7 +42,8 @@ pugi::xml_node ChildOrAppended(pugi::xml_node parent, const char* name) {
 }  // namespace
 
 ManifestUpdate::ManifestUpdate(const std::wstring& manifestPath, const PatchInfo& patch)
-    : manifestPath_(platform::NativePath(manifestPath)), pendingPath_(manifestPath_ + ".quarnel-pack-new") {
+    : manifestPath_(platform::NativePath(manifestPath)),
+      pendingPath_(manifestPath_ + ".quarnel-pack-new") {
   pugi::xml_document document = LoadOrCreate(manifestPath_);
   pugi::xml_node root = document.child(xml::kRoot);
   ChildOrAppended(root, xml::kLauncher);  // the installer refuses a manifest without it
@@ -57,7 +58,8 @@ ManifestUpdate::ManifestUpdate(const std::wstring& manifestPath, const PatchInfo
       entry = candidate;
       break;
     }
-    warnings_.push_back(L"index.xml lists an earlier client patch from " + patch.srcVersion + L" to " +
+    warnings_.push_back(L"index.xml lists an earlier client patch from " + patch.srcVersion +
+                        L" to " +
                         platform::FromUtf8Lossy(candidate.attribute(xml::kDestVersion).value()) +
                         L"; the installer takes the first one from a version");
   }

@@ -8,7 +8,9 @@
 PackageArchiver::PackageArchiver(int compressionLevel)
     : program_(platform::FindProgram(L"7z")), compressionLevel_(compressionLevel) {
   if (program_.empty()) {
-    throw PackError("7z was found neither beside quarnel-pack nor on PATH (Debian: apt-get install p7zip-full)");
+    throw PackError(
+        "7z was found neither beside quarnel-pack nor on PATH (Debian: apt-get install "
+        "p7zip-full)");
   }
 }
 
@@ -17,11 +19,13 @@ void PackageArchiver::Pack(const std::wstring& parentFolder, const std::wstring&
   // -t7z: the archive type whatever the name. -mtm=off: no time stamps, so the same two
   // versions always give the same package, and the manifest's CRC stays. -bd: no
   // progress bar on the null device.
-  const std::optional<int> exitCode = platform::System().RunProgram(
-      program_,
-      {L"a", L"-t7z", L"-mx=" + std::to_wstring(compressionLevel_), L"-mtm=off", L"-bd", L"-y", archive, topFolder},
-      parentFolder);
+  const std::optional<int> exitCode =
+      platform::System().RunProgram(program_,
+                                    {L"a", L"-t7z", L"-mx=" + std::to_wstring(compressionLevel_),
+                                     L"-mtm=off", L"-bd", L"-y", archive, topFolder},
+                                    parentFolder);
   if (exitCode != 0) {
-    throw PackError("7z could not create \"" + platform::NativePath(archive) + "\" (" + ToolFailure(exitCode) + ")");
+    throw PackError("7z could not create \"" + platform::NativePath(archive) + "\" (" +
+                    ToolFailure(exitCode) + ")");
   }
 }

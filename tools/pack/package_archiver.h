@@ -9,7 +9,8 @@ class PackageArchiver {
 
   // Packs the folder topFolder of parentFolder, with everything in it, into a new 7z
   // archive. Throws PackError.
-  void Pack(const std::wstring& parentFolder, const std::wstring& topFolder, const std::wstring& archive) const;
+  void Pack(const std::wstring& parentFolder, const std::wstring& topFolder,
+            const std::wstring& archive) const;
 
  private:
   std::wstring program_;

@@ -40,7 +40,8 @@ void CheckVersions(const std::wstring& from, const std::wstring& to) {
       Fail(L"\"" + version + L"\" cannot be a version: the package is named after it");
     }
   }
-  if (from == to) Fail(L"the two versions are both \"" + from + L"\"; a patch leads from one version to another");
+  if (from == to)
+    Fail(L"the two versions are both \"" + from + L"\"; a patch leads from one version to another");
 }
 
 void RefuseOversized(const std::wstring& indexPath, std::uint64_t size) {
@@ -74,7 +75,9 @@ void PlaceFile(const std::wstring& source, const std::wstring& destination) {
   // A hard link costs no copy; a copy serves across file systems.
   fs::create_hard_link(Native(source), Native(destination), error);
   if (error) fs::copy_file(Native(source), Native(destination), error);
-  if (error) throw PackError("cannot copy \"" + Native(source).string() + "\" into the package: " + error.message());
+  if (error)
+    throw PackError("cannot copy \"" + Native(source).string() +
+                    "\" into the package: " + error.message());
 }
 
 std::uint64_t TotalSize(const std::vector<std::wstring>& paths, const FolderListing& listing) {
@@ -87,32 +90,42 @@ std::uint64_t TotalSize(const std::vector<std::wstring>& paths, const FolderList
 // and the changed ones given a delta.
 class FileStager {
  public:
-  FileStager(const PackRequest& request, const FolderListing& oldListing, const FolderListing& newListing,
-             const TreeChanges& changes, const DeltaEncoder& encoder, std::wstring stagedTop)
-      : request_(request), oldListing_(oldListing), newListing_(newListing), changes_(changes), encoder_(encoder),
+  FileStager(const PackRequest& request, const FolderListing& oldListing,
+             const FolderListing& newListing, const TreeChanges& changes,
+             const DeltaEncoder& encoder, std::wstring stagedTop)
+      : request_(request),
+        oldListing_(oldListing),
+        newListing_(newListing),
+        changes_(changes),
+        encoder_(encoder),
         stagedTop_(std::move(stagedTop)),
-        deltaFolder_(ChooseDeltaFolder(changes.added)), patches_(changes.common.size()) {}
+        deltaFolder_(ChooseDeltaFolder(changes.added)),
+        patches_(changes.common.size()) {}
 
   void Run(const WarningSink& warn) {
-    for (const std::wstring& path : changes_.added) RefuseOversized(path, newListing_.files.at(path));
+    for (const std::wstring& path : changes_.added)
+      RefuseOversized(path, newListing_.files.at(path));
     for (const std::wstring& path : changes_.common) {
       if (oldListing_.files.at(path) != newListing_.files.at(path)) {
         RefuseOversized(path, std::max(oldListing_.files.at(path), newListing_.files.at(path)));
       }
     }
     const std::size_t commonCount = changes_.common.size();
-    ProgressMeter meter("comparing files and making deltas", commonCount + changes_.added.size(),
-                        TotalSize(changes_.common, newListing_) + TotalSize(changes_.added, newListing_),
-                        request_.showProgress);
+    ProgressMeter meter(
+        "comparing files and making deltas", commonCount + changes_.added.size(),
+        TotalSize(changes_.common, newListing_) + TotalSize(changes_.added, newListing_),
+        request_.showProgress);
     RunInParallel(commonCount + changes_.added.size(), request_.jobs, [&](std::size_t task) {
       const bool common = task < commonCount;
-      const std::wstring& path = common ? changes_.common[task] : changes_.added[task - commonCount];
+      const std::wstring& path =
+          common ? changes_.common[task] : changes_.added[task - commonCount];
       common ? StagePatch(task) : StageAddition(path);
       meter.FileDone(newListing_.files.at(path));
     });
     if (serverListChanged_) {
       warn(L"the new version changes " + std::wstring(kServerListFile) +
-           L", which the installer never patches: players keep their own; it is left out of the package");
+           L", which the installer never patches: players keep their own; it is left out of the "
+           L"package");
     }
   }
 
@@ -124,7 +137,8 @@ class FileStager {
     for (const std::optional<PatchedFile>& patch : patches_) {
       if (patch) files.push_back(*patch);
     }
-    std::ranges::stable_partition(files, [](const PatchedFile& file) { return file.srcFile != kClientVersionFile; });
+    std::ranges::stable_partition(
+        files, [](const PatchedFile& file) { return file.srcFile != kClientVersionFile; });
     return files;
   }
 
@@ -153,7 +167,8 @@ class FileStager {
     }
     RefuseOversized(path, oldSize);
     if (!comparison) {
-      comparison = ContentComparison{.oldCrc = CheckedFileCrc32(oldFile), .newCrc = CheckedFileCrc32(newFile)};
+      comparison = ContentComparison{.oldCrc = CheckedFileCrc32(oldFile),
+                                     .newCrc = CheckedFileCrc32(newFile)};
     }
     const std::wstring deltaPath = deltaFolder_ + L"\\" + path + L".xd3";
     const std::wstring stagedDelta = FileOf(stagedTop_, deltaPath);
@@ -163,9 +178,12 @@ class FileStager {
     const std::uintmax_t deltaSize = fs::file_size(Native(stagedDelta), error);
     if (error) throw PackError("xdelta3 wrote no delta for \"" + Native(newFile).string() + "\"");
     packedBytes_ += deltaSize;
-    patches_[task] = PatchedFile{.patchFile = deltaPath, .srcFile = path,
-                                 .srcSize = static_cast<std::uint32_t>(oldSize), .srcCrc = comparison->oldCrc,
-                                 .destSize = static_cast<std::uint32_t>(newSize), .destCrc = comparison->newCrc};
+    patches_[task] = PatchedFile{.patchFile = deltaPath,
+                                 .srcFile = path,
+                                 .srcSize = static_cast<std::uint32_t>(oldSize),
+                                 .srcCrc = comparison->oldCrc,
+                                 .destSize = static_cast<std::uint32_t>(newSize),
+                                 .destCrc = comparison->newCrc};
   }
 
   const PackRequest& request_;
@@ -189,8 +207,10 @@ void WarnAboutAnUnpatchedVersionFile(const TreeChanges& changes, const WarningSi
     return std::ranges::find(paths, versionFile) != paths.end();
   };
   if (names(changes.added) || names(changes.deleted)) {
-    warn(L"the package " + std::wstring(names(changes.added) ? L"adds " : L"deletes ") + versionFile +
-         L" instead of patching it: the installer then changes the client version before the other files, and an "
+    warn(L"the package " + std::wstring(names(changes.added) ? L"adds " : L"deletes ") +
+         versionFile +
+         L" instead of patching it: the installer then changes the client version before the other "
+         L"files, and an "
          L"interrupted update cannot be finished by running it again");
   }
 }
@@ -203,10 +223,12 @@ void RefuseIndexNameClash(const std::vector<std::wstring>& added, const std::wst
   }
 }
 
-void Commit(const std::wstring& stagedArchive, const std::wstring& packagePath, ManifestUpdate& manifest) {
+void Commit(const std::wstring& stagedArchive, const std::wstring& packagePath,
+            ManifestUpdate& manifest) {
   std::error_code error;
   fs::rename(Native(stagedArchive), Native(packagePath), error);
-  if (error) Fail(L"cannot write \"" + packagePath + L"\": " + platform::FromUtf8Lossy(error.message()));
+  if (error)
+    Fail(L"cannot write \"" + packagePath + L"\": " + platform::FromUtf8Lossy(error.message()));
   try {
     manifest.Commit();
   } catch (const PackError&) {
@@ -243,12 +265,16 @@ PackSummary BuildPackage(const PackRequest& request, const WarningSink& warn) {
 
   FileStager stager(request, oldListing, newListing, changes, encoder, stagedTop);
   stager.Run(warn);
-  PackageIndex index{.addedFiles = changes.added, .deletedFiles = changes.deleted, .patchFiles = stager.PatchedFiles()};
-  index.totalSize = static_cast<std::uint32_t>(std::min(stager.PackedBytes(), kLargestDescribableSize));
+  PackageIndex index{.addedFiles = changes.added,
+                     .deletedFiles = changes.deleted,
+                     .patchFiles = stager.PatchedFiles()};
+  index.totalSize =
+      static_cast<std::uint32_t>(std::min(stager.PackedBytes(), kLargestDescribableSize));
   WritePackageIndex(index, platform::JoinPath(stagedTop, baseName + L".xml"));
 
   const std::wstring stagedArchive = platform::JoinPath(scratch.Path(), baseName + L".7z");
-  if (request.showProgress) std::cerr << "compressing " << ByteCount(stager.PackedBytes()) << " with 7z\n";
+  if (request.showProgress)
+    std::cerr << "compressing " << ByteCount(stager.PackedBytes()) << " with 7z\n";
   archiver.Pack(scratch.Path(), baseName, stagedArchive);
   const std::uint64_t packageSize = fs::file_size(Native(stagedArchive), error);
   if (error) Fail(L"cannot measure the package: " + platform::FromUtf8Lossy(error.message()));
@@ -257,7 +283,9 @@ PackSummary BuildPackage(const PackRequest& request, const WarningSink& warn) {
   summary.patch.Crc = CheckedFileCrc32(stagedArchive);
   // The installer takes a zero CRC for a missing one.
   if (summary.patch.Crc == 0) {
-    Fail(L"the package's CRC-32 happens to be 0, which a manifest cannot hold; pack it with another --level");
+    Fail(
+        L"the package's CRC-32 happens to be 0, which a manifest cannot hold; pack it with another "
+        L"--level");
   }
 
   ManifestUpdate manifest(request.manifestPath, summary.patch);

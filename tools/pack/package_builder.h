@@ -9,8 +9,8 @@
 #include "config/patch_info.h"
 
 struct PackRequest {
-  std::wstring oldFolder;     // the game folder as players have it
-  std::wstring newFolder;     // the game folder after the update
+  std::wstring oldFolder;  // the game folder as players have it
+  std::wstring newFolder;  // the game folder after the update
   std::wstring fromVersion;
   std::wstring toVersion;
   std::wstring outputFolder;  // receives the archive; created when missing

@@ -16,9 +16,11 @@ void SetAttribute(pugi::xml_node node, const char* name, const std::wstring& val
   node.append_attribute(name).set_value(platform::ToUtf8(value).c_str());
 }
 
-void AppendFileList(pugi::xml_node patches, const char* listName, const std::vector<std::wstring>& paths) {
+void AppendFileList(pugi::xml_node patches, const char* listName,
+                    const std::vector<std::wstring>& paths) {
   pugi::xml_node list = patches.append_child(listName);
-  for (const std::wstring& path : paths) SetAttribute(list.append_child(xml::kPatch), xml::kSrcFile, path);
+  for (const std::wstring& path : paths)
+    SetAttribute(list.append_child(xml::kPatch), xml::kSrcFile, path);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include <exception>
 #include <mutex>
 
-void RunInParallel(std::size_t taskCount, unsigned threads, const std::function<void(std::size_t)>& task) {
+void RunInParallel(std::size_t taskCount, unsigned threads,
+                   const std::function<void(std::size_t)>& task) {
   std::atomic<bool> failed{false};
   std::mutex firstErrorMutex;
   std::exception_ptr firstError;

@@ -4,4 +4,5 @@
 #include <cstddef>
 #include <functional>
 
-void RunInParallel(std::size_t taskCount, unsigned threads, const std::function<void(std::size_t)>& task);
+void RunInParallel(std::size_t taskCount, unsigned threads,
+                   const std::function<void(std::size_t)>& task);

@@ -4,14 +4,16 @@
 #include <chrono>
 #include <iostream>
 
-ProgressMeter::ProgressMeter(std::string label, std::uint64_t totalFiles, std::uint64_t totalBytes, bool visible)
+ProgressMeter::ProgressMeter(std::string label, std::uint64_t totalFiles, std::uint64_t totalBytes,
+                             bool visible)
     : label_(std::move(label)), totalFiles_(totalFiles), totalBytes_(totalBytes) {
   if (!visible) return;
   drawer_ = std::jthread([this](std::stop_token stop) {
     std::mutex mutex;
     std::condition_variable_any wake;
     std::unique_lock lock(mutex);
-    while (!wake.wait_for(lock, stop, std::chrono::milliseconds(250), [&stop] { return stop.stop_requested(); })) {
+    while (!wake.wait_for(lock, stop, std::chrono::milliseconds(250),
+                          [&stop] { return stop.stop_requested(); })) {
       Draw();
     }
     Draw();
@@ -26,7 +28,8 @@ void ProgressMeter::FileDone(std::uint64_t bytes) {
 
 void ProgressMeter::Draw() const {
   std::cerr << '\r' << label_ << ": " << files_.load() << " of " << totalFiles_ << " files, "
-            << ByteCount(bytes_.load()) << " of " << ByteCount(totalBytes_) << "\x1b[K" << std::flush;
+            << ByteCount(bytes_.load()) << " of " << ByteCount(totalBytes_) << "\x1b[K"
+            << std::flush;
 }
 
 std::string ByteCount(std::uint64_t bytes) {

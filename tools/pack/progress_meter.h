@@ -12,7 +12,8 @@
 class ProgressMeter {
  public:
   // Draws nothing when visible is false (not a terminal, or asked to be quiet).
-  ProgressMeter(std::string label, std::uint64_t totalFiles, std::uint64_t totalBytes, bool visible);
+  ProgressMeter(std::string label, std::uint64_t totalFiles, std::uint64_t totalBytes,
+                bool visible);
   ProgressMeter(const ProgressMeter&) = delete;
   ProgressMeter& operator=(const ProgressMeter&) = delete;
 

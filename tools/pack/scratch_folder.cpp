@@ -8,7 +8,8 @@
 namespace fs = boost::filesystem;
 
 ScratchFolder::ScratchFolder(const std::wstring& parent) {
-  const fs::path folder = fs::path(platform::NativePath(parent)) / fs::unique_path(".quarnel-pack-%%%%%%%%");
+  const fs::path folder =
+      fs::path(platform::NativePath(parent)) / fs::unique_path(".quarnel-pack-%%%%%%%%");
   boost::system::error_code error;
   if (!fs::create_directory(folder, error)) {
     throw PackError("cannot write in \"" + platform::NativePath(parent) + "\": " + error.message());

@@ -21,7 +21,8 @@ std::vector<std::wstring> ParentFolders(const std::wstring& path) {
 void RefuseFolderTurnedFile(const std::wstring& added, const FolderListing& oldListing) {
   const auto fail = [](const std::wstring& path) {
     throw PackError(platform::ToUtf8(
-        L"\"" + path + L"\" is a file in one version and a folder in the other; the installer "
+        L"\"" + path +
+        L"\" is a file in one version and a folder in the other; the installer "
         L"adds files before it deletes any, so one package cannot make this change"));
   };
   if (oldListing.folders.contains(added)) fail(added);

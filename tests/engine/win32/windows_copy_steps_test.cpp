@@ -39,8 +39,9 @@ TEST(WindowsCopySteps, CopyOntoHeldGameFileIsRetriedThenReportedAsSharingViolati
   EXPECT_EQ(sharingText.find(L"Unknown error"), std::wstring::npos);
   EXPECT_NE(sharingText.back(), L'\n');
   EXPECT_EQ(installer.BoxTexts(),
-            std::vector<std::wstring>{L"(CopyFileFailed)" + PackageFilePath(folders, entry) + L"(To)" +
-                                      GameFilePath(folders, entry) + L"(SystemReturn)" + sharingText + L" | (Error)"});
+            std::vector<std::wstring>{L"(CopyFileFailed)" + PackageFilePath(folders, entry) +
+                                      L"(To)" + GameFilePath(folders, entry) + L"(SystemReturn)" +
+                                      sharingText + L" | (Error)"});
 }
 
 TEST(WindowsSystemErrorText, CodesWithoutTextFallBackToUpperCaseHexadecimal) {

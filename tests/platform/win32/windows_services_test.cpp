@@ -36,7 +36,8 @@ int RunChild(const std::wstring& test, const std::wstring& path,
   SetEnvironmentVariableW(kChildPathVariable, path.c_str());
   const auto exitCode = platform::System().RunProgram(
       platform::System().ExecutablePath(),
-      {L"--gtest_also_run_disabled_tests", L"--gtest_filter=WindowsChild.DISABLED_" + test}, workingFolder);
+      {L"--gtest_also_run_disabled_tests", L"--gtest_filter=WindowsChild.DISABLED_" + test},
+      workingFolder);
   SetEnvironmentVariableW(kChildPathVariable, nullptr);
   return exitCode.value_or(-1);
 }

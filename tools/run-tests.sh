@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 # Includes point down the floors; nothing is built while one points up.
 tools/check-includes.sh
 tools/install-deps.sh
+# One formatting (.clang-format); tools/check-format.sh --fix applies it.
+tools/check-format.sh
 tools/build.sh
 build_dir=${QUARNEL_BUILD_DIR:-build}
 # The end-to-end tests open real windows: give them a virtual display.

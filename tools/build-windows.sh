@@ -2,8 +2,8 @@
 # Cross-builds for Windows on Debian 12: installs the MinGW-w64 toolchain and Wine when missing,
 # builds the Windows libraries from Debian's source packages into build-windows/deps
 # (or $QUARNEL_WINDOWS_BUILD_DIR/deps; libraries already built there are kept), then the
-# project into build-windows/: the core, the headless back-end and the test programs, which
-# CTest runs under Wine.
+# project into build-windows/: the core, quarnel.exe and the test programs, which CTest runs
+# under Wine; and build-windows/bundle/, quarnel.exe with what it needs beside it.
 set -euo pipefail
 # A failure inside $(...) ends the script too.
 shopt -s inherit_errexit
@@ -255,7 +255,22 @@ build_project() {
   nice -n 10 cmake --build "$build_dir" -j "$(nproc)"
 }
 
+# What a publisher copies into a game's updates folder: the installer, the programs it runs
+# with their licence texts, and its texts in each language (Quarnel.cfg is the one it reads).
+make_bundle() {
+  local bundle=$build_dir/bundle lang
+  rm -rf "$bundle"
+  mkdir -p "$bundle/licenses"
+  cp "$build_dir/quarnel.exe" "$build_dir/tools/7z.exe" "$build_dir/tools/xdelta3.exe" "$bundle/"
+  cp "$build_dir/tools/licenses/"* "$bundle/licenses/"
+  for lang in en zh; do
+    cp "$source_dir/resources/Quarnel.$lang.cfg" "$bundle/Quarnel.$lang.cfg"
+  done
+  cp "$source_dir/resources/Quarnel.en.cfg" "$bundle/Quarnel.cfg"
+}
+
 install_packages
 build_dependencies
 build_tools
 build_project
+make_bundle

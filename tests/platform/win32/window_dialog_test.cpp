@@ -76,7 +76,8 @@ TEST(Win32Dialog, RunsTheMainTemplateAndItsChannelUntilDestroyed) {
   EXPECT_GT(events.horizontalExtent, 300);
   EXPECT_FALSE(events.channel->Post(events.message, 4, 0));
   EXPECT_FALSE(events.channel->CallSync([] {}));
-  EXPECT_FALSE(std::async(std::launch::async, [&] { return events.channel->CallSync([] {}); }).get());
+  EXPECT_FALSE(
+      std::async(std::launch::async, [&] { return events.channel->CallSync([] {}); }).get());
 }
 
 }  // namespace

@@ -70,10 +70,17 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name "Manual update" |
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key Return
 
+# The game's files, less the installer's folder and the launcher configuration's back-up; a
+# folder that a deletion emptied stays, so files are compared, not folders.
+game_files() { (cd "$1" && find . -path ./updates -prune -o -type f ! -name Launcher.cfg.bak -print | sort); }
+same_files() {
+  local file
+  [ "$(game_files "$new")" = "$(game_files "$game")" ] || return 1
+  while IFS= read -r file; do cmp -s "$new/$file" "$game/$file" || return 1; done < <(game_files "$new")
+}
 # Done when the unpacked package is cleaned away and the game equals the new version.
 updated() {
-  [ -z "$(find "$game/updates" -mindepth 1 -maxdepth 1 -type d -name '*-1.0.0.8' -print -quit)" ] &&
-    diff -r -q -x updates -x Launcher.cfg.bak "$new" "$game" >/dev/null
+  [ -z "$(find "$game/updates" -mindepth 1 -maxdepth 1 -type d -name '*-1.0.0.8' -print -quit)" ] && same_files
 }
 for _ in $(seq 600); do updated && break; sleep 0.1; done
 updated || { diff -r -x updates -x Launcher.cfg.bak "$new" "$game" | head -n 20 >&2; fail "the game did not become the new version"; }

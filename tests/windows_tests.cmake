@@ -1,7 +1,7 @@
 # Which tests the Windows build runs (under Wine). The others test POSIX behaviour or need
 # POSIX calls to set up their cases; each is listed with the reason. The window tests (app,
-# faults) need the installer's executable, which Windows does not have yet; the package
-# builder's (tools) are Linux tools.
+# faults) drive the wx installer; quarnel.exe is run end to end by
+# windows/installer_under_wine.sh instead. The package builder's (tools) are Linux tools.
 set(WINDOWS_TEST_AREAS platform engine config ui)
 
 set(POSIX_ONLY_SUPPORT

@@ -2,8 +2,8 @@
 # Cross-builds for Windows on Debian 12: installs the MinGW-w64 toolchain and Wine when missing,
 # builds the Windows libraries from Debian's source packages into build-windows/deps
 # (or $QUARNEL_WINDOWS_BUILD_DIR/deps; libraries already built there are kept), then the
-# project into build-windows/: the core, the headless back-end and the test programs, which
-# CTest runs under Wine.
+# project into build-windows/: the core, quarnel.exe and the test programs, which CTest runs
+# under Wine; and build-windows/bundle/, quarnel.exe with what it needs beside it.
 set -euo pipefail
 # A failure inside $(...) ends the script too.
 shopt -s inherit_errexit
@@ -217,16 +217,20 @@ build_liblzma() {
 }
 
 # Its configure script wants POSIX process headers; the defines are those of its own Visual Studio
-# project, without the built-in self test.
+# project, without the built-in self test. It takes its file names as narrow strings: a manifest
+# makes UTF-8 its code page, so names outside the system's code page (Chinese ones) reach it whole.
 build_xdelta3() {
   local source
   source=$(fetch_source xdelta3)
   install_licences xdelta3 "$source" COPYING
+  echo "1 24 \"$source_dir/tools/windows/utf8-code-page.manifest\"" >"$work/xdelta3-manifest.rc"
+  run_logged "$work/xdelta3.log" $target-windres --target=pe-x86-64 "$work/xdelta3-manifest.rc" -O coff \
+    -o "$work/xdelta3-manifest.o"
   run_logged "$work/xdelta3.log" nice -n 15 $target-gcc-posix -O2 -s -static \
     -DXD3_MAIN=1 -DXD3_DEBUG=0 -DXD3_WIN32=1 -DXD3_POSIX=0 -DXD3_STDIO=0 -DXD3_USE_LARGEFILE64=1 \
     -DEXTERNAL_COMPRESSION=0 -DREGRESSION_TEST=0 -DSHELL_TESTS=0 -DSIZEOF_SIZE_T=8 -DSIZEOF_UNSIGNED_LONG_LONG=8 \
     -DSECONDARY_DJW=1 -DSECONDARY_FGK=1 -DSECONDARY_LZMA=1 -DLZMA_API_STATIC -I"$deps/include" \
-    "$source/xdelta3.c" -o "$build_dir/tools/xdelta3.exe" -L"$deps/lib" -llzma
+    "$source/xdelta3.c" "$work/xdelta3-manifest.o" -o "$build_dir/tools/xdelta3.exe" -L"$deps/lib" -llzma
 }
 
 # The stand-alone console 7-Zip; its makefile links statically for MinGW.
@@ -255,7 +259,22 @@ build_project() {
   nice -n 10 cmake --build "$build_dir" -j "$(nproc)"
 }
 
+# What a publisher copies into a game's updates folder: the installer, the programs it runs
+# with their licence texts, and its texts in each language (Quarnel.cfg is the one it reads).
+make_bundle() {
+  local bundle=$build_dir/bundle lang
+  rm -rf "$bundle"
+  mkdir -p "$bundle/licenses"
+  cp "$build_dir/quarnel.exe" "$build_dir/tools/7z.exe" "$build_dir/tools/xdelta3.exe" "$bundle/"
+  cp "$build_dir/tools/licenses/"* "$bundle/licenses/"
+  for lang in en zh; do
+    cp "$source_dir/resources/Quarnel.$lang.cfg" "$bundle/Quarnel.$lang.cfg"
+  done
+  cp "$source_dir/resources/Quarnel.en.cfg" "$bundle/Quarnel.cfg"
+}
+
 install_packages
 build_dependencies
 build_tools
 build_project
+make_bundle

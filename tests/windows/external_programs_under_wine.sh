@@ -2,8 +2,8 @@
 # The Windows 7z.exe and xdelta3.exe that tools/build-windows.sh builds, run under Wine on what
 # Debian's own 7z and xdelta3 make: an archive of a tree with Chinese names and spaces unpacks
 # byte for byte, deltas made with xdelta3's defaults (LZMA secondary compression) and as
-# quarnel-pack makes them decode to the new file, 7z.exe ends with 2 on a damaged archive, and
-# neither program needs a DLL that Windows does not have.
+# quarnel-pack makes them decode to the new file, also under Chinese file names, 7z.exe ends
+# with 2 on a damaged archive, and neither program needs a DLL that Windows does not have.
 #
 #   external_programs_under_wine.sh [WINDOWS_BUILD_DIR]    (default: build-windows)
 #
@@ -86,3 +86,12 @@ for delta in default packed; do
   cmp new "$delta.out" || fail "the $delta delta decodes to other bytes"
 done
 echo "deltas made by xdelta3, by default and as quarnel-pack makes them, decode with xdelta3.exe identically"
+
+# Game files and packages with names outside the system's code page.
+mkdir -p "文本 目录"
+cp old "文本 目录/旧 文件.bin"
+cp packed.vcdiff "文本 目录/差异.xd3"
+run_windows xdelta3 -d -D -s "文本 目录/旧 文件.bin" "文本 目录/差异.xd3" "文本 目录/新 文件.bin" ||
+  fail "xdelta3.exe could not decode with Chinese file names"
+cmp new "文本 目录/新 文件.bin" || fail "the delta with Chinese file names decodes to other bytes"
+echo "xdelta3.exe takes Chinese file names"

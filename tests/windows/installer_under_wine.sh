@@ -77,6 +77,8 @@ game=$work/sample/game
 old=$work/sample/versions/1.0.0.7
 new=$work/sample/versions/1.0.0.8
 cp -r "$bundle/." "$game/updates/"
+# The bundle's texts are English; a player of another language uses that language's copy.
+cp "$bundle/Quarnel.$lang.cfg" "$game/updates/Quarnel.cfg"
 
 # shellcheck source=SCRIPTDIR/../../tools/wine-prefix.sh
 . "$repo/tools/wine-prefix.sh"

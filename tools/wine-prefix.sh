@@ -35,3 +35,16 @@ wine_prefix_create() {
   echo "Could not create the Wine prefix $WINEPREFIX" >&2
   return 1
 }
+
+# Wine's own fonts have no Chinese: Debian's CJK font (fonts-droid-fallback), copied into the
+# started prefix, stands in for the dialog's Chinese face that Wine lacks. It has no Latin
+# letters, so Latin text in that face shows as boxes. Safe to repeat.
+wine_prefix_link_cjk_font() {
+  local font=/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf face
+  [ -f "$font" ] || { echo "$font is missing (tools/install-deps.sh)" >&2; return 1; }
+  cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/" || return
+  for face in 宋体 SimSun; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d 'Droid Sans Fallback' /f \
+      >/dev/null 2>&1 || return
+  done
+}

@@ -1,20 +1,38 @@
 #!/usr/bin/env bash
-# quarnel.exe from the Windows bundle, run under Wine the way a player runs it: the sample game
-# gets the bundle in its updates folder, the installer starts on a display of its own with no
-# window manager, Return presses Install, the game ends up equal to the new version byte for
-# byte, and Escape closes the dialog with exit code 0. The bundle needs only Windows' own DLLs.
+# quarnel.exe from the Windows bundle, run under Wine the way a player runs it, on a display of
+# its own with no window manager:
+# - the bundle outside a game's updates folder: the refusal box under the "Error" caption,
+#   Return ends the program, nothing changes;
+# - a game whose patched file differs by one byte: after Install the worker's refusal box,
+#   Return dismisses it, the game stays as it was byte for byte, Escape closes;
+# - the sample game with the bundle in its updates folder: Return presses Install, the game
+#   ends up equal to the new version byte for byte, and Escape closes the dialog with exit
+#   code 0. The bundle needs only Windows' own DLLs.
 #
-#   installer_under_wine.sh [WINDOWS_BUILD_DIR] [QUARNEL_PACK]
+#   installer_under_wine.sh [--screenshot PNG] [--lang en|zh] [WINDOWS_BUILD_DIR] [QUARNEL_PACK]
 #     (defaults: build-windows, and build/tools/quarnel-pack for the sample's package)
 #
+# With --screenshot, only the successful install runs, in the sample's language, and the
+# finished dialog is saved to PNG (for Chinese, a CJK font is linked into the prefix).
 # The Wine prefix is kept in WINDOWS_BUILD_DIR/wine-installer for the next run.
 set -euo pipefail
 skip=77
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+screenshot=
+lang=en
+while [ $# -gt 0 ]; do
+  case $1 in
+    --screenshot) screenshot=$(realpath -m "$2"); shift 2 ;;
+    --lang) lang=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 build=$(realpath -m "${1:-$repo/build-windows}")
 pack=$(realpath -m "${2:-$repo/build/tools/quarnel-pack}")
 bundle=$build/bundle
-for program in wine Xvfb xdotool 7z xdelta3 x86_64-w64-mingw32-objdump; do
+required=(wine Xvfb xdotool 7z xdelta3 x86_64-w64-mingw32-objdump)
+[ -z "$screenshot" ] || required+=(import)
+for program in "${required[@]}"; do
   command -v "$program" >/dev/null || { echo "$program is missing"; exit $skip; }
 done
 [ -f "$bundle/quarnel.exe" ] || { echo "$bundle/quarnel.exe is missing (tools/build-windows.sh)"; exit $skip; }
@@ -24,6 +42,7 @@ export LC_ALL=C.UTF-8
 work=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-windows-installer.XXXXXX")
 xvfb_pid=
 installer_pid=
+window_title=
 cleanup() {
   [ -z "$installer_pid" ] || kill -9 "$installer_pid" 2>/dev/null || true
   declare -F wine_prefix_stop >/dev/null && wine_prefix_stop
@@ -53,47 +72,122 @@ read -r -t 20 -u "$display_fd" display || { echo "Xvfb did not start"; exit $ski
 exec {display_fd}<&-
 export DISPLAY=:$display
 
-"$repo/tools/make-sample.sh" --pack "$pack" "$work/sample" >/dev/null
+"$repo/tools/make-sample.sh" --lang "$lang" --pack "$pack" "$work/sample" >/dev/null
 game=$work/sample/game
+old=$work/sample/versions/1.0.0.7
 new=$work/sample/versions/1.0.0.8
 cp -r "$bundle/." "$game/updates/"
+# The bundle's texts are English; a player of another language uses that language's copy.
+cp "$bundle/Quarnel.$lang.cfg" "$game/updates/Quarnel.cfg"
 
 # shellcheck source=SCRIPTDIR/../../tools/wine-prefix.sh
 . "$repo/tools/wine-prefix.sh"
 wine_prefix_start "$build/wine-installer"
+[ "$lang" = en ] || wine_prefix_link_cjk_font || exit $skip
+
+# A text of the installer's own, as the window shows it.
+installer_text() { sed -n "s:.*<$1>\(.*\)</$1>.*:\1:p" "$game/updates/Quarnel.cfg"; }
 
 # Started from another folder: the installer finds the game from its own location.
-(cd / && exec wine "$game/updates/quarnel.exe") >"$work/wine.log" 2>&1 &
-installer_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "Manual update" | head -n 1) ||
-  fail "the installer's dialog did not appear"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key Return
+start_installer() {
+  (cd / && exec wine "$1/quarnel.exe") >"$work/wine.log" 2>&1 &
+  installer_pid=$!
+}
+# press_in_window PATTERN KEY: waits for a window whose title matches, sends it the key.
+press_in_window() {
+  local window
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1) ||
+    fail "no window titled '$1' appeared"
+  window_title=$(xdotool getwindowname "$window")
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key "$2"
+}
+press_in_dialog() { press_in_window "^$(installer_text Caption)" "$1"; }
+# A message box under the installer's "Error" caption, exactly.
+press_in_error_box() {
+  local caption
+  caption=$(installer_text Error)
+  press_in_window "^$caption\$" "$1"
+  [ "$window_title" = "$caption" ] || fail "the box's title is '$window_title', not '$caption'"
+}
+# Escape until the dialog lets itself close (a report may still be on its way), then its exit code.
+close_with_escape() {
+  for _ in $(seq 20); do
+    xdotool key Escape 2>/dev/null || true
+    sleep 0.5
+    kill -0 "$installer_pid" 2>/dev/null || break
+  done
+  kill -0 "$installer_pid" 2>/dev/null && fail "Escape did not close the dialog"
+  expect_exit
+}
+expect_exit() {
+  local status=0
+  for _ in $(seq 100); do kill -0 "$installer_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$installer_pid" 2>/dev/null && fail "quarnel.exe did not end"
+  wait "$installer_pid" || status=$?
+  installer_pid=
+  [ "$status" -eq 0 ] || fail "quarnel.exe ended with $status"
+}
 
 # The game's files, less the installer's folder and the launcher configuration's back-up; a
 # folder that a deletion emptied stays, so files are compared, not folders.
 game_files() { (cd "$1" && find . -path ./updates -prune -o -type f ! -name Launcher.cfg.bak -print | sort); }
 same_files() {
   local file
-  [ "$(game_files "$new")" = "$(game_files "$game")" ] || return 1
-  while IFS= read -r file; do cmp -s "$new/$file" "$game/$file" || return 1; done < <(game_files "$new")
+  [ "$(game_files "$1")" = "$(game_files "$2")" ] || return 1
+  while IFS= read -r file; do cmp -s "$1/$file" "$2/$file" || return 1; done < <(game_files "$1")
+}
+expect_game_as() {
+  same_files "$1" "$game" || { diff -r -x updates -x Launcher.cfg.bak "$1" "$game" | head -n 20 >&2; fail "$2"; }
 }
 # Done when the unpacked package is cleaned away and the game equals the new version.
 updated() {
-  [ -z "$(find "$game/updates" -mindepth 1 -maxdepth 1 -type d -name '*-1.0.0.8' -print -quit)" ] && same_files
+  [ -z "$(find "$game/updates" -mindepth 1 -maxdepth 1 -type d -name '*-1.0.0.8' -print -quit)" ] &&
+    same_files "$new" "$game"
 }
-for _ in $(seq 600); do updated && break; sleep 0.1; done
-updated || { diff -r -x updates -x Launcher.cfg.bak "$new" "$game" | head -n 20 >&2; fail "the game did not become the new version"; }
 
-# The success report may still be on its way: Escape until the dialog lets itself close.
-for _ in $(seq 20); do
-  xdotool key Escape 2>/dev/null || true
-  sleep 0.5
-  kill -0 "$installer_pid" 2>/dev/null || break
-done
-kill -0 "$installer_pid" 2>/dev/null && fail "Escape did not close the dialog"
-status=0
-wait "$installer_pid" || status=$?
-installer_pid=
-[ "$status" -eq 0 ] || fail "quarnel.exe ended with $status"
-echo "quarnel.exe under Wine installed the sample's package and closed with Escape"
+refuses_outside_updates() {
+  local elsewhere=$work/elsewhere
+  cp -r "$game/updates" "$elsewhere"
+  start_installer "$elsewhere"
+  press_in_error_box Return
+  expect_exit
+  expect_game_as "$old" "the refused start changed the game"
+  echo "quarnel.exe outside an updates folder refused to start under the Error caption"
+}
+
+refuses_changed_game_file() {
+  local kept=$work/kept
+  printf '\x5a' | dd of="$game/qvtr.exe" bs=1 seek=1000 conv=notrunc status=none
+  cmp -s "$game/qvtr.exe" "$old/qvtr.exe" && fail "the changed byte was already there"
+  cp -a "$game" "$kept"
+  start_installer "$game/updates"
+  press_in_dialog Return
+  press_in_error_box Return
+  close_with_escape
+  expect_game_as "$kept" "the refused install changed the game"
+  rm -rf "$kept"
+  cp "$old/qvtr.exe" "$game/qvtr.exe"
+  echo "quarnel.exe refused a changed game file under the Error caption and closed with Escape"
+}
+
+installs_the_package() {
+  start_installer "$game/updates"
+  press_in_dialog Return
+  for _ in $(seq 600); do updated && break; sleep 0.1; done
+  updated || expect_game_as "$new" "the game did not become the new version"
+  if [ -n "$screenshot" ]; then
+    # The dialog shows its final report a moment after the last file is in place.
+    sleep 2
+    /usr/bin/import -window root "$screenshot"
+    echo "$screenshot"
+  fi
+  close_with_escape
+  echo "quarnel.exe under Wine installed the sample's package and closed with Escape"
+}
+
+if [ -z "$screenshot" ]; then
+  refuses_outside_updates
+  refuses_changed_game_file
+fi
+installs_the_package

@@ -14,7 +14,8 @@
 #
 # With --screenshot, only the successful install runs, in the sample's language, and the
 # finished dialog is saved to PNG (for Chinese, a CJK font is linked into the prefix).
-# The Wine prefix is kept in WINDOWS_BUILD_DIR/wine-installer for the next run.
+# The Wine prefix is kept in WINDOWS_BUILD_DIR/wine-installer for the next run; one with the CJK
+# font replacing the dialog's face (it has no Latin letters) is kept apart, in wine-installer-LANG.
 set -euo pipefail
 skip=77
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -82,7 +83,9 @@ cp "$bundle/Quarnel.$lang.cfg" "$game/updates/Quarnel.cfg"
 
 # shellcheck source=SCRIPTDIR/../../tools/wine-prefix.sh
 . "$repo/tools/wine-prefix.sh"
-wine_prefix_start "$build/wine-installer"
+prefix=$build/wine-installer
+[ "$lang" = en ] || prefix+=-$lang
+wine_prefix_start "$prefix"
 [ "$lang" = en ] || wine_prefix_link_cjk_font || exit $skip
 
 # A text of the installer's own, as the window shows it.

@@ -26,31 +26,12 @@ const wchar_t* const kQuarnelKeys[] = {L"PatchPathError",
                                        L"Installing_Deleted",
                                        L"Installing_PatchFile"};
 
-const wchar_t* const kLauncherKeys[] = {L"Error",
-                                        L"Note",
-                                        L"NeedDiskSpaceMore",
-                                        L"WarningForClosing",
-                                        L"DecompressUpdatePack",
-                                        L"UpdateSuccessfully",
-                                        L"UpdateFailedPleaseRetry",
-                                        L"ParsePatchesIndexError",
-                                        L"CopyFileFailed",
-                                        L"To",
-                                        L"SystemReturn",
-                                        L"WorkingDir",
-                                        L"NoExist",
-                                        L"PatchFiles",
-                                        L"CannotGenerate",
-                                        L"ErrorOfPatchTarget",
-                                        L"ApplyPatch",
-                                        L"ToSource"};
-
 // Each entry is "Key" or "Key directives"; the text is the entry in brackets.
-template <std::size_t N>
-std::vector<std::pair<std::wstring, std::wstring>> BracketTexts(const wchar_t* const (&entries)[N],
+template <typename Entries>
+std::vector<std::pair<std::wstring, std::wstring>> BracketTexts(const Entries& entries,
                                                                 wchar_t open, wchar_t close) {
   std::vector<std::pair<std::wstring, std::wstring>> texts;
-  for (const std::wstring entry : entries) {
+  for (const std::wstring& entry : entries) {
     texts.emplace_back(entry.substr(0, entry.find(L' ')), open + entry + close);
   }
   return texts;
@@ -122,7 +103,7 @@ GameLayout::GameLayout(GameLayoutSettings settings)
     : settings_(std::move(settings)),
       root_(platform::JoinPath(temp_.Path(), settings_.rootName)),
       quarnelTexts_(BracketTexts(kQuarnelKeys, L'[', L']')),
-      launcherTexts_(BracketTexts(kLauncherKeys, L'(', L')')) {
+      launcherTexts_(BracketTexts(kLauncherTextKeys, L'(', L')')) {
   WriteFile(platform::JoinPath(root_, L"Launcher.exe"), "launcher");
   WriteFile(platform::JoinPath(root_, L"qvtr.exe"), "client");
   WriteFile(InstallerPath(), "installer");

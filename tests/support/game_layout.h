@@ -22,6 +22,26 @@
 
 namespace testing_support {
 
+// Every key the installer looks up in the launcher's texts.
+inline const std::vector<std::wstring> kLauncherTextKeys = {L"Error",
+                                                            L"Note",
+                                                            L"NeedDiskSpaceMore",
+                                                            L"WarningForClosing",
+                                                            L"DecompressUpdatePack",
+                                                            L"UpdateSuccessfully",
+                                                            L"UpdateFailedPleaseRetry",
+                                                            L"ParsePatchesIndexError",
+                                                            L"CopyFileFailed",
+                                                            L"To",
+                                                            L"SystemReturn",
+                                                            L"WorkingDir",
+                                                            L"NoExist",
+                                                            L"PatchFiles",
+                                                            L"CannotGenerate",
+                                                            L"ErrorOfPatchTarget",
+                                                            L"ApplyPatch",
+                                                            L"ToSource"};
+
 struct GameLayoutSettings {
   // Path of the game root below the temporary folder, '/'-separated; any other character,
   // a '\' too, belongs to a name.

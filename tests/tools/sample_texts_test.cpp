@@ -9,6 +9,7 @@
 #include "config/xml_tree_file.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
+#include "support/game_layout.h"
 
 namespace {
 
@@ -31,24 +32,6 @@ const std::vector<std::wstring> kInstallerKeysWithAPath = {L"NotMatch", L"Instal
                                                            L"Installing_PatchErr"};
 const std::vector<std::wstring> kInstallerKeysWithCounts = {L"Installing_Check",
                                                             L"Installing_Update"};
-const std::vector<std::wstring> kLauncherKeys = {L"Error",
-                                                 L"Note",
-                                                 L"NeedDiskSpaceMore",
-                                                 L"WarningForClosing",
-                                                 L"DecompressUpdatePack",
-                                                 L"UpdateSuccessfully",
-                                                 L"UpdateFailedPleaseRetry",
-                                                 L"ParsePatchesIndexError",
-                                                 L"CopyFileFailed",
-                                                 L"To",
-                                                 L"SystemReturn",
-                                                 L"WorkingDir",
-                                                 L"NoExist",
-                                                 L"PatchFiles",
-                                                 L"CannotGenerate",
-                                                 L"ErrorOfPatchTarget",
-                                                 L"ApplyPatch",
-                                                 L"ToSource"};
 
 TextTree Read(const std::string& relativePath) {
   TextTree tree;
@@ -82,7 +65,7 @@ TEST_P(SampleTextsTest, InstallerTextsAreCompleteAndFormat) {
 
 TEST_P(SampleTextsTest, LauncherTextsAreComplete) {
   const TextTree tree = Read("tools/sample/Launcher." + GetParam() + ".cfg");
-  for (const std::wstring& key : kLauncherKeys) {
+  for (const std::wstring& key : testing_support::kLauncherTextKeys) {
     EXPECT_FALSE(Text(tree, L"Launcher", key).empty()) << platform::ToUtf8(key);
   }
 }

@@ -13,9 +13,9 @@
 #     (defaults: build-windows, and build/tools/quarnel-pack for the sample's package)
 #
 # With --screenshot, only the successful install runs, in the sample's language, and the
-# finished dialog is saved to PNG (for Chinese, a CJK font is linked into the prefix).
-# The Wine prefix is kept in WINDOWS_BUILD_DIR/wine-installer for the next run; one with the CJK
-# font replacing the dialog's face (it has no Latin letters) is kept apart, in wine-installer-LANG.
+# finished dialog is saved to PNG. A CJK font stands for the dialog's Chinese face, so Chinese
+# texts and paths are readable in either language.
+# The Wine prefix is kept in WINDOWS_BUILD_DIR/wine-installer for the next run.
 set -euo pipefail
 skip=77
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -83,10 +83,8 @@ cp "$bundle/Quarnel.$lang.cfg" "$game/updates/Quarnel.cfg"
 
 # shellcheck source=SCRIPTDIR/../../tools/wine-prefix.sh
 . "$repo/tools/wine-prefix.sh"
-prefix=$build/wine-installer
-[ "$lang" = en ] || prefix+=-$lang
-wine_prefix_start "$prefix"
-[ "$lang" = en ] || wine_prefix_link_cjk_font || exit $skip
+wine_prefix_start "$build/wine-installer"
+wine_prefix_link_cjk_font || exit $skip
 
 # A text of the installer's own, as the window shows it.
 installer_text() { sed -n "s:.*<$1>\(.*\)</$1>.*:\1:p" "$game/updates/Quarnel.cfg"; }

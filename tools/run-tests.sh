@@ -14,7 +14,15 @@ summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" | tee "$summary"
 # The core's tests built for Windows, run under Wine in a prefix of their own.
-tools/run-windows-tests.sh | tee -a "$summary"
+windows_summary=$(mktemp)
+trap 'rm -f "$summary" "$windows_summary"' EXIT
+tools/run-windows-tests.sh | tee "$windows_summary"
+# Everything the Windows tests need was set up above, so a skipped one is a missing piece.
+if grep -q '(Skipped)' "$windows_summary"; then
+  echo "Windows tests were skipped (listed above)" >&2
+  exit 1
+fi
+cat "$windows_summary" >>"$summary"
 # The same tests under the sanitizers, then each fuzz target for a bounded time.
 tools/run-sanitized-tests.sh
 tools/run-fuzzers.sh "${QUARNEL_FUZZ_SECONDS:-20}"

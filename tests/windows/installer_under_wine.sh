@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # quarnel.exe from the Windows bundle, run under Wine the way a player runs it, on a display of
 # its own with no window manager:
-# - the bundle outside a game's updates folder: the refusal box under the "Error" caption,
-#   Return ends the program, nothing changes;
-# - a game whose patched file differs by one byte: after Install the worker's refusal box,
-#   Return dismisses it, the game stays as it was byte for byte, Escape closes;
+# - the bundle outside a game's updates folder: the refusal box under the "Error" caption
+#   with the "PatchPathError" text, Return ends the program, nothing changes;
+# - a game whose patched file differs by one byte: after Install the worker's refusal box
+#   with the "Installing_PatchErr" text naming that file, Return dismisses it, the game stays
+#   as it was byte for byte, Escape closes;
 # - the sample game with the bundle in its updates folder: Return presses Install, the game
 #   ends up equal to the new version byte for byte, and Escape closes the dialog with exit
 #   code 0. The bundle needs only Windows' own DLLs.
@@ -40,7 +41,8 @@ done
 [ -x "$pack" ] || { echo "$pack is missing (the Linux build's quarnel-pack)"; exit $skip; }
 export LC_ALL=C.UTF-8
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-windows-installer.XXXXXX")
+# Spaces and a non-ASCII name in the game's path: the tools get it quoted on their command lines.
+work=$(mktemp -d "${TMPDIR:-/tmp}/quarnel windows 安装.XXXXXX")
 xvfb_pid=
 installer_pid=
 window_title=
@@ -94,22 +96,30 @@ start_installer() {
   (cd / && exec wine "$1/quarnel.exe") >"$work/wine.log" 2>&1 &
   installer_pid=$!
 }
-# press_in_window PATTERN KEY: waits for a window whose title matches, sends it the key.
-press_in_window() {
-  local window
+# find_window PATTERN: waits for a window whose title matches.
+find_window() {
   window=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1) ||
     fail "no window titled '$1' appeared"
   window_title=$(xdotool getwindowname "$window")
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool key "$2"
 }
-press_in_dialog() { press_in_window "^$(installer_text Caption)" "$1"; }
-# A message box under the installer's "Error" caption, exactly.
-press_in_error_box() {
-  local caption
+press_key() {
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key "$1"
+}
+press_in_dialog() {
+  find_window "^$(installer_text Caption)"
+  press_key "$1"
+}
+# refusal_box_says TEXT: a box under the installer's "Error" caption, exactly, says TEXT;
+# Return dismisses it.
+refusal_box_says() {
+  local caption text
   caption=$(installer_text Error)
-  press_in_window "^$caption\$" "$1"
+  find_window "^$caption\$"
   [ "$window_title" = "$caption" ] || fail "the box's title is '$window_title', not '$caption'"
+  text=$(wine "$build/tests/window_texts.exe" "$caption") || fail "the box's text could not be read"
+  [ "$text" = "$1" ] || fail "the box says '$text', not '$1'"
+  press_key Return
 }
 # Escape until the dialog lets itself close (a report may still be on its way), then its exit code.
 close_with_escape() {
@@ -151,10 +161,10 @@ refuses_outside_updates() {
   local elsewhere=$work/elsewhere
   cp -r "$game/updates" "$elsewhere"
   start_installer "$elsewhere"
-  press_in_error_box Return
+  refusal_box_says "$(installer_text PatchPathError)"
   expect_exit
   expect_game_as "$old" "the refused start changed the game"
-  echo "quarnel.exe outside an updates folder refused to start under the Error caption"
+  echo "quarnel.exe outside an updates folder refused to start with the PatchPathError text under the Error caption"
 }
 
 refuses_changed_game_file() {
@@ -164,12 +174,16 @@ refuses_changed_game_file() {
   cp -a "$game" "$kept"
   start_installer "$game/updates"
   press_in_dialog Return
-  press_in_error_box Return
+  # The text names the game file as Windows names it.
+  local text file
+  text=$(installer_text Installing_PatchErr)
+  file=$(winepath -w "$game/qvtr.exe")
+  refusal_box_says "${text//%1%/"$file"}"
   close_with_escape
   expect_game_as "$kept" "the refused install changed the game"
   rm -rf "$kept"
   cp "$old/qvtr.exe" "$game/qvtr.exe"
-  echo "quarnel.exe refused a changed game file under the Error caption and closed with Escape"
+  echo "quarnel.exe refused a changed game file with the Installing_PatchErr text under the Error caption and closed with Escape"
 }
 
 installs_the_package() {

@@ -6,6 +6,7 @@
 # - a game whose patched file differs by one byte: after Install the worker's refusal box
 #   with the "Installing_PatchErr" text naming that file, Return dismisses it, the game stays
 #   as it was byte for byte, Escape closes;
+# - Escape while the update runs: the launcher's "WarningForClosing" box, and the dialog stays;
 # - the sample game with the bundle in its updates folder: Return presses Install, the game
 #   ends up equal to the new version byte for byte, and Escape closes the dialog with exit
 #   code 0. The bundle needs only Windows' own DLLs.
@@ -186,6 +187,36 @@ refuses_changed_game_file() {
   echo "quarnel.exe refused a changed game file with the Installing_PatchErr text under the Error caption and closed with Escape"
 }
 
+# A text of the launcher's own, from the game's launcher configuration.
+launcher_text() { sed -n "s:.*<$1>\(.*\)</$1>.*:\1:p" "$game/profile/Launcher.cfg"; }
+
+# A read-only file where the package adds one keeps the run in its copy retries; closing then
+# is refused with the launcher's warning, owned by the dialog, which stays.
+refuses_to_close_while_installing() {
+  local blocker=$game/data/textures/sky/new_sky.dds kept=$work/kept text
+  cp -a "$game" "$kept"
+  mkdir -p "$(dirname "$blocker")"
+  echo "read-only" >"$blocker"
+  chmod a-w "$blocker"
+  start_installer "$game/updates"
+  press_in_dialog Return
+  sleep 2
+  press_in_dialog Escape
+  find_window "^$(launcher_text Note)\$"
+  text=$(wine "$build/tests/window_texts.exe" "$window_title") || fail "the warning could not be read"
+  [ "$text" = "$(launcher_text WarningForClosing)" ] || fail "the warning says '$text'"
+  press_key Return
+  sleep 1
+  kill -0 "$installer_pid" 2>/dev/null || fail "the dialog closed during the update"
+  find_window "^$(installer_text Caption)"
+  kill -9 "$installer_pid"
+  wait "$installer_pid" 2>/dev/null || true
+  installer_pid=
+  rm -rf "$game"
+  mv "$kept" "$game"
+  echo "quarnel.exe refused to close during the update with the WarningForClosing text under the Note caption"
+}
+
 installs_the_package() {
   start_installer "$game/updates"
   press_in_dialog Return
@@ -204,5 +235,6 @@ installs_the_package() {
 if [ -z "$screenshot" ]; then
   refuses_outside_updates
   refuses_changed_game_file
+  refuses_to_close_while_installing
 fi
 installs_the_package

@@ -68,6 +68,10 @@ for program in "$bundle"/*.exe; do
   done
 done
 
+# A player's own rights suffice: the program's manifest asks for no elevation.
+grep -q -a 'requestedExecutionLevel level="asInvoker"' "$bundle/quarnel.exe" ||
+  fail "quarnel.exe carries no manifest that runs it as the player"
+
 # A display of the test's own: Xvfb picks a free number and writes it to the descriptor.
 exec {display_fd}<> <(:)
 Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &

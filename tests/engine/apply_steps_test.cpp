@@ -14,11 +14,13 @@
 #include "support/entries.h"
 #include "support/game_layout.h"
 #include "support/installer_run.h"
+#include "support/package_tools.h"
 #include "support/shell_command.h"
 
 namespace {
 
 using namespace engine_testing;
+using testing_support::EncodeDelta;
 using testing_support::Exists;
 using testing_support::GameLayout;
 using testing_support::ReadFile;

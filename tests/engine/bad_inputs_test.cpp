@@ -12,7 +12,7 @@
 #include "platform/text_encoding.h"
 #include "support/game_layout.h"
 #include "support/installer_run.h"
-#include "support/shell_command.h"
+#include "support/package_tools.h"
 #include "support/temp_folder.h"
 #include "support/utf16_bytes.h"
 
@@ -20,10 +20,9 @@ namespace {
 
 namespace fs = boost::filesystem;
 using namespace engine_testing;
+using testing_support::ArchiveFolder;
 using testing_support::GameLayout;
 using testing_support::ReadFile;
-using testing_support::Shell;
-using testing_support::ShellWord;
 using testing_support::TempFolder;
 using testing_support::Utf16Bytes;
 using testing_support::WriteFile;
@@ -112,7 +111,7 @@ class BadPackageRunTest : public ::testing::Test {
     for (const std::wstring& file : files)
       WriteFile(platform::JoinPath(top, file), "content of " + platform::ToUtf8(file));
     WriteFile(platform::JoinPath(top, baseName + L".xml"), index);
-    Shell("cd " + ShellWord(work_.Path()) + " && 7z a package.7z " + ShellWord(baseName));
+    ArchiveFolder(work_.Path(), baseName, L"package.7z");
     game_.WritePackage(ReadFile(work_ / L"package.7z"));
   }
 

@@ -14,13 +14,15 @@
 #include "support/scoped_search_path.h"
 #include "support/shell_command.h"
 #include "support/installer_run.h"
+#include "support/package_tools.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-using engine_testing::EncodeDelta;
 using engine_testing::InstallerRun;
 using engine_testing::WriteProgram;
+using testing_support::ArchiveFolder;
+using testing_support::EncodeDelta;
 using testing_support::Exists;
 using testing_support::GameLayout;
 using testing_support::ReadFile;
@@ -75,8 +77,7 @@ class ToolRunnerTest : public ::testing::Test {
 TEST_F(ToolRunnerTest, ArchiverUnpacksTopFolderReplacingExistingFiles) {
   WriteFile(work_ / L"src/1.0-1.1/dir with space/file a.txt", "new a");
   WriteFile(work_ / L"src/1.0-1.1/数据/b.bin", "new b");
-  Shell("cd " + ShellWord(work_ / L"src") + " && 7z a " + ShellWord(work_ / L"1.0-1.1.7z") +
-        " 1.0-1.1");
+  ArchiveFolder(work_ / L"src", L"1.0-1.1", work_ / L"1.0-1.1.7z");
   WriteFile(work_ / L"out/1.0-1.1/dir with space/file a.txt", "old content of a");
   WriteFile(work_ / L"out/1.0-1.1/kept.txt", "kept");
 

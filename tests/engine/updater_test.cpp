@@ -21,25 +21,25 @@
 #include "support/file_opener_process.h"
 #include "support/game_layout.h"
 #include "support/installer_run.h"
+#include "support/package_tools.h"
 #include "support/recording_report.h"
 #include "support/scoped_current_folder.h"
 #include "support/scoped_search_path.h"
 #include "support/scoped_umask.h"
-#include "support/shell_command.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = boost::filesystem;
 using namespace engine_testing;
+using testing_support::ArchiveFolder;
+using testing_support::EncodeDelta;
 using testing_support::Exists;
 using testing_support::FileOpenerProcess;
 using testing_support::GameLayout;
 using testing_support::ModeOf;
 using testing_support::ReadFile;
 using testing_support::ScopedSearchPath;
-using testing_support::Shell;
-using testing_support::ShellWord;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
@@ -140,7 +140,7 @@ class UpdaterTest : public ::testing::Test {
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root><Patches TotalSize=\"1\">" +
                   indexLists + "</Patches></Root>");
     const std::wstring archive = platform::JoinPath(build, L"package.7z");
-    Shell("cd " + ShellWord(build) + " && 7z a " + ShellWord(archive) + " " + ShellWord(top));
+    ArchiveFolder(build, platform::ToFsPath(top).filename().wstring(), archive);
     game_.WritePackage(ReadFile(archive));
   }
 
@@ -425,7 +425,7 @@ TEST(UpdaterPlacementTest, InstallerInsideTheStagingFolderIsRefused) {
   const std::wstring baseName = PackageBaseName(game.Patch());
   WriteFile(work / (baseName + L"/" + baseName + L".xml"),
             "<Root><Patches><AddedFiles/><DeletedFiles/><PatchFiles/></Patches></Root>");
-  Shell("cd " + ShellWord(work.Path()) + " && 7z a package.7z " + ShellWord(baseName));
+  ArchiveFolder(work.Path(), baseName, L"package.7z");
   game.WritePackage(ReadFile(work / L"package.7z"));
 
   CUpdater::Instance().run(game.Patch());

@@ -28,21 +28,21 @@
 #include "support/entries.h"
 #include "support/game_layout.h"
 #include "support/installer_run.h"
+#include "support/package_tools.h"
 #include "support/recording_report.h"
 #include "support/scoped_search_path.h"
-#include "support/shell_command.h"
 #include "support/temp_folder.h"
 #include "support/wait_for.h"
 
 namespace fault_testing {
 
 using namespace engine_testing;
+using testing_support::ArchiveFolder;
+using testing_support::EncodeDelta;
 using testing_support::Exists;
 using testing_support::GameLayout;
 using testing_support::ReadFile;
 using testing_support::ScopedSearchPath;
-using testing_support::Shell;
-using testing_support::ShellWord;
 using testing_support::TempFolder;
 using testing_support::WaitFor;
 using testing_support::WriteFile;
@@ -269,8 +269,7 @@ class FaultTest : public ::testing::Test {
             patched + "</PatchFiles></Patches></Root>");
     if (change) change(top);
     // Stored, not compressed: the package is built fast and its bytes are the files'.
-    Shell("cd " + ShellWord(work_.Path()) + " && 7z a -mx0 -snl package.7z " +
-          ShellWord(BaseName()));
+    ArchiveFolder(work_.Path(), BaseName(), L"package.7z", {L"-mx0", L"-snl"});
     game_.WritePackage(ReadFile(work_ / L"package.7z"));
   }
 

@@ -20,9 +20,6 @@
 #include "platform/text_encoding.h"
 #include "support/game_layout.h"
 #include "support/recording_report.h"
-#ifndef _WIN32
-#include "support/shell_command.h"
-#endif
 
 namespace engine_testing {
 
@@ -61,23 +58,10 @@ inline const std::vector<std::uint32_t> kCopyPauses = {1000, 2000, 3000, 4000, 5
                                                        6000, 7000, 8000, 9000, 10000};
 
 #ifndef _WIN32
-// POSIX only: shell scripts and the host's xdelta3 stand in for the programs.
-
-// A shell script that stands in for a program.
+// A shell script that stands in for a program (POSIX only).
 inline void WriteProgram(const std::wstring& path, const std::string& body) {
   testing_support::WriteFile(path, "#!/bin/sh\n" + body + "\n");
   chmod(platform::NativePath(path).c_str(), 0755);
-}
-
-// Encodes a delta from source to target as a package builder does: on the bytes as they
-// are, never through external decompression, like builds of xdelta3 without that feature.
-inline void EncodeDelta(const std::wstring& source, const std::wstring& target,
-                        const std::wstring& delta) {
-  using testing_support::Shell;
-  using testing_support::ShellWord;
-  Shell("mkdir -p \"$(dirname " + ShellWord(delta) + ")\"");
-  Shell("xdelta3 -e -D -f -s " + ShellWord(source) + " " + ShellWord(target) + " " +
-        ShellWord(delta));
 }
 
 #endif

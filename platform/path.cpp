@@ -4,14 +4,33 @@
 
 #include "platform/text_encoding.h"
 
+#ifdef _WIN32
+#include "platform/win32/windows_api.h"
+#endif
+
 namespace platform {
+
+namespace {
+
+bool StartsWithNames(const std::wstring& path, const std::wstring& prefix) {
+#ifdef _WIN32
+  const int length = static_cast<int>(prefix.size());
+  return path.size() >= prefix.size() &&
+         CompareStringOrdinal(path.data(), length, prefix.data(), length, TRUE) == CSTR_EQUAL;
+#else
+  return path.starts_with(prefix);
+#endif
+}
+
+}  // namespace
 
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
   return folder + kPathSeparator + name;
 }
 
 bool IsWithin(const std::wstring& path, const std::wstring& folder) {
-  return path == folder || path.starts_with(JoinPath(folder, L""));
+  return path.size() == folder.size() ? StartsWithNames(path, folder)
+                                      : StartsWithNames(path, JoinPath(folder, L""));
 }
 
 bool IsPlainName(const std::wstring& name) {

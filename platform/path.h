@@ -22,6 +22,7 @@ inline constexpr std::wstring_view kPathSeparators = L"/";
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
 
 // Whether path is folder or lies below it; both in the same form, as JoinPath builds them.
+// Names compare as the system's file systems compare them: ignoring case on Windows.
 bool IsWithin(const std::wstring& path, const std::wstring& folder);
 
 // A name that JoinPath keeps one level inside the folder whichever system the name came

@@ -5,6 +5,12 @@
 
 namespace {
 
+#ifdef _WIN32
+constexpr bool kCaseIgnored = true;
+#else
+constexpr bool kCaseIgnored = false;
+#endif
+
 TEST(Path, IsWithinTakesWholeFoldersOnly) {
   const std::wstring folder = platform::JoinPath(L"/game/updates", L"Installer");
   const struct {
@@ -17,6 +23,9 @@ TEST(Path, IsWithinTakesWholeFoldersOnly) {
       // A longer name beside the folder starts with the same letters.
       {folder + L"Old", false},
       {L"/game/updates", false},
+      // The same folder to Windows, another one to POSIX file systems.
+      {platform::JoinPath(L"/game/updates", L"INSTALLER"), kCaseIgnored},
+      {platform::JoinPath(platform::JoinPath(L"/GAME/Updates", L"installer"), L"q"), kCaseIgnored},
       {L"", false},
   };
   for (const auto& test : cases)

@@ -25,9 +25,8 @@ set(POSIX_ONLY_TESTS
   ${CMAKE_CURRENT_SOURCE_DIR}/config/bad_inputs_test.cpp
   # errno texts (win32/ tests the Windows texts)
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/system_error_text_test.cpp
-  # shell scripts and the host's 7z and xdelta3 stand in for the programs
+  # shell scripts stand in for the programs
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/apply_steps_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/bad_inputs_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/tool_runner_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/engine/updater_test.cpp
 )

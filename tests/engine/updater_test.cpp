@@ -1,10 +1,15 @@
 #include "engine/updater.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include "platform/win32/windows_api.h"
+#else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cerrno>
 #include <map>
@@ -18,15 +23,20 @@
 #include "platform/path.h"
 #include "platform/system.h"
 #include "support/entries.h"
-#include "support/file_opener_process.h"
 #include "support/game_layout.h"
 #include "support/installer_run.h"
 #include "support/package_tools.h"
 #include "support/recording_report.h"
 #include "support/scoped_current_folder.h"
 #include "support/scoped_search_path.h"
-#include "support/scoped_umask.h"
 #include "support/temp_folder.h"
+#ifdef _WIN32
+#include "platform/exclusive_file.h"
+#include "platform/win32/unique_handle.h"
+#else
+#include "support/file_opener_process.h"
+#include "support/scoped_umask.h"
+#endif
 
 namespace {
 
@@ -35,27 +45,79 @@ using namespace engine_testing;
 using testing_support::ArchiveFolder;
 using testing_support::EncodeDelta;
 using testing_support::Exists;
-using testing_support::FileOpenerProcess;
 using testing_support::GameLayout;
-using testing_support::ModeOf;
 using testing_support::ReadFile;
 using testing_support::ScopedSearchPath;
 using testing_support::TempFolder;
+using testing_support::WithSystemSeparators;
 using testing_support::WriteFile;
 
-// The game folder outside its updates folder: every file's path ('/'-separated) and CRC,
-// every folder's path with a trailing '/'.
-std::map<std::string, std::uint32_t> GameFiles(const std::wstring& root) {
-  const fs::path rootPath(platform::NativePath(root));
-  std::map<std::string, std::uint32_t> files;
+// A path in the system's form '/'-separated, as the tests write paths.
+std::wstring Generic(std::wstring path) {
+  std::replace(path.begin(), path.end(), platform::kPathSeparator, L'/');
+  return path;
+}
+
+// The error of a disk that refuses a write, and of a file that another opener holds.
+#ifdef _WIN32
+constexpr std::uint32_t kDiskFault = ERROR_WRITE_FAULT;
+constexpr std::uint32_t kHeldFile = ERROR_SHARING_VIOLATION;
+#else
+constexpr std::uint32_t kDiskFault = EIO;
+constexpr std::uint32_t kHeldFile = EBUSY;
+#endif
+
+#ifdef _WIN32
+// A running client using a game file: open for reading, others may read it too.
+class GameFileUser {
+ public:
+  explicit GameFileUser(const std::wstring& path)
+      : handle_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+
+ private:
+  platform::UniqueHandle handle_;
+};
+
+// Whether another program could now hold the file: the run holds nothing any more.
+bool NothingHolds(const std::wstring& path) { return platform::ExclusiveFile(path).IsHeld(); }
+
+// The build's Windows 7z.exe and xdelta3.exe, in its tools folder beside the test programs'
+// folder, as the search path, for the tests' packages and for the runs.
+std::wstring HostToolsFolder() {
+  std::wstring program(32768, L'\0');
+  program.resize(GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
+  return platform::FromFsPath(platform::ToFsPath(program).parent_path().parent_path() / L"tools");
+}
+class HostTools : public ScopedSearchPath {
+ public:
+  HostTools() : ScopedSearchPath(HostToolsFolder()) {}
+};
+#else
+using GameFileUser = testing_support::FileOpenerProcess;
+
+bool NothingHolds(const std::wstring& path) {
+  return testing_support::OtherProcessCanOpenAndLock(path);
+}
+
+// 7z and xdelta3 are on the system's search path.
+struct HostTools {};
+#endif
+
+// The game folder outside its updates folder: every file's path and CRC, every folder's
+// path with a trailing '/'.
+std::map<std::wstring, std::uint32_t> GameFiles(const std::wstring& root) {
+  const fs::path rootPath = platform::ToFsPath(root);
+  std::map<std::wstring, std::uint32_t> files;
   for (fs::recursive_directory_iterator entry(rootPath), end; entry != end; ++entry) {
-    const std::string relative = entry->path().lexically_relative(rootPath).string();
-    if (relative == "updates") {
+    const std::wstring relative =
+        Generic(platform::FromFsPath(entry->path().lexically_relative(rootPath)));
+    if (relative == L"updates") {
       entry.disable_recursion_pending();
     } else if (fs::is_directory(entry->status())) {
-      files[relative + "/"] = 0;
+      files[relative + L"/"] = 0;
     } else {
-      files[relative] = Crc(ReadFile(platform::WidePath(entry->path().string())));
+      files[relative] = Crc(ReadFile(platform::FromFsPath(entry->path())));
     }
   }
   return files;
@@ -72,16 +134,16 @@ const std::string kVersionTarget =
 class RecordingInstaller : public InstallerRun {
  public:
   explicit RecordingInstaller(const GameLayout& game)
-      : InstallerRun(game), root_(game.Root() + L"/") {}
+      : InstallerRun(game), root_(platform::JoinPath(game.Root(), L"")) {}
 
   bool MoveFile(const std::wstring& source, const std::wstring& destination) override {
-    events.push_back(L"move " + destination.substr(root_.size()));
+    events.push_back(L"move " + Generic(destination.substr(root_.size())));
     if (destination != failingMove) return InstallerRun::MoveFile(source, destination);
-    platform::SetLastErrorCode(EIO);
+    platform::SetLastErrorCode(kDiskFault);
     return false;
   }
   bool FlushFolder(const std::wstring& folder) override {
-    events.push_back(L"flush " + (folder + L"/").substr(root_.size()));
+    events.push_back(L"flush " + Generic(platform::JoinPath(folder, L"").substr(root_.size())));
     statesAtFlushes.push_back(CUpdater::Instance().state.load());
     return InstallerRun::FlushFolder(folder);
   }
@@ -109,8 +171,15 @@ class UpdaterTest : public ::testing::Test {
     WriteFile(Game(L"数据/空 间.pak"), kPatchedSource);
   }
 
+  // Paths below the game root, the staging folder and the unpacked package.
   std::wstring Game(const std::wstring& relative) const {
-    return platform::JoinPath(game_.Root(), relative);
+    return platform::JoinPath(game_.Root(), WithSystemSeparators(relative));
+  }
+  std::wstring Staging(const std::wstring& relative) const {
+    return platform::JoinPath(StagingFolder(), WithSystemSeparators(relative));
+  }
+  std::wstring Unpacked(const std::wstring& relative) const {
+    return platform::JoinPath(UnpackFolder(), WithSystemSeparators(relative));
   }
   std::wstring BaseName() const { return PackageBaseName(game_.Patch()); }
   std::wstring UnpackFolder() const { return platform::JoinPath(ProgramFolder(), BaseName()); }
@@ -199,6 +268,7 @@ class UpdaterTest : public ::testing::Test {
 
   std::vector<UpdaterState> Codes() const { return report_->Codes(); }
 
+  const HostTools hostTools_{};
   GameLayout game_;
   RecordingInstaller installer_{game_};
   const std::shared_ptr<RecordingReport> report_ = installer_.report;
@@ -208,7 +278,7 @@ class UpdaterTest : public ::testing::Test {
 
 TEST_F(UpdaterTest, SuccessfulUpdate) {
   BuildPackage(FullIndex());
-  WriteFile(StagingFolder() + L"/stale", "left by an earlier run");
+  WriteFile(Staging(L"stale"), "left by an earlier run");
   const std::string package = ReadFile(game_.PackagePath());
 
   CUpdater::Instance().run(game_.Patch());
@@ -221,16 +291,14 @@ TEST_F(UpdaterTest, SuccessfulUpdate) {
                                                    {Succeeded, 7, 7}}));
   EXPECT_EQ(CUpdater::Instance().checkTotal.load(), 7u);
   EXPECT_EQ(CUpdater::Instance().updateTotal.load(), 7u);
-  const std::wstring root = game_.Root() + L"/";
-  const std::wstring staging = StagingFolder() + L"/";
   EXPECT_EQ(report_->log, (std::vector<std::wstring>{
-                              L"[Installing_Added]" + root + L"data/new files/added 1.txt",
-                              L"[Installing_Added]" + root + L"数据/新文件.txt",
-                              L"[Installing_Deleted]" + root + L"old.dll",
-                              L"[Installing_Deleted]" + root + L"never there.dll",
-                              L"[Installing_PatchFile]" + staging + L"bin/game.exe",
-                              L"[Installing_PatchFile]" + staging + L"数据/空 间.pak",
-                              L"[Installing_PatchFile]" + staging + L"config/Launcher.cfg",
+                              L"[Installing_Added]" + Game(L"data/new files/added 1.txt"),
+                              L"[Installing_Added]" + Game(L"数据/新文件.txt"),
+                              L"[Installing_Deleted]" + Game(L"old.dll"),
+                              L"[Installing_Deleted]" + Game(L"never there.dll"),
+                              L"[Installing_PatchFile]" + Staging(L"bin/game.exe"),
+                              L"[Installing_PatchFile]" + Staging(L"数据/空 间.pak"),
+                              L"[Installing_PatchFile]" + Staging(L"config/Launcher.cfg"),
                           }));
   EXPECT_TRUE(report_->statusTexts.empty());
   EXPECT_TRUE(installer_.BoxTexts().empty());
@@ -244,9 +312,11 @@ TEST_F(UpdaterTest, SuccessfulUpdate) {
   EXPECT_FALSE(Exists(UnpackFolder()));
   EXPECT_FALSE(Exists(StagingFolder()));
   EXPECT_EQ(ReadFile(game_.PackagePath()), package);
-  EXPECT_TRUE(testing_support::OtherProcessCanOpenAndLock(Game(L"bin/game.exe")))
-      << "nothing stays held";
+  EXPECT_TRUE(NothingHolds(Game(L"bin/game.exe"))) << "nothing stays held";
 }
+
+#ifndef _WIN32
+// Names that Windows does not allow, and symbolic links.
 
 // Folders above the game whose names are no plain text: a '\' that is a character of the
 // name, and bytes that are not UTF-8. The update finds and changes the game in those very
@@ -294,6 +364,7 @@ TEST_F(UpdaterTest, CurrentFolderThatIsGoneDoesNotMatter) {
   EXPECT_TRUE(installer_.BoxTexts().empty());
   EXPECT_EQ(ReadFile(Game(L"real bin/game.exe")), kPatchedTarget);
 }
+#endif
 
 // A run that stops after it rebuilt a file leaves a game that the next run, once the cause
 // is gone, brings to the new version.
@@ -302,11 +373,10 @@ TEST_F(UpdaterTest, RunThatFailedPartWayIsFinishedByTheNextRun) {
   installer_.failingMove = Game(L"数据/空 间.pak");
   CUpdater::Instance().run(game_.Patch());
   ASSERT_EQ(Codes().back(), FileStepFailed);
-  EXPECT_EQ(
-      installer_.BoxTexts(),
-      std::vector<std::wstring>{L"(CopyFileFailed)" + StagingFolder() + L"/数据/空 间.pak(To)" +
-                                Game(L"数据/空 间.pak") + L"(SystemReturn)" +
-                                platform::SystemErrorDescription(EIO) + L" | (Error)"});
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{L"(CopyFileFailed)" + Staging(L"数据/空 间.pak") + L"(To)" +
+                                      Game(L"数据/空 间.pak") + L"(SystemReturn)" +
+                                      SystemErrorText(kDiskFault) + L" | (Error)"});
   ASSERT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget) << "the first run rebuilt it";
   report_->reports.clear();
   report_->log.clear();
@@ -318,7 +388,7 @@ TEST_F(UpdaterTest, RunThatFailedPartWayIsFinishedByTheNextRun) {
   EXPECT_EQ(Codes(), (std::vector<UpdaterState>{Started, Unpacking, Counted, Checking, Applying,
                                                 Succeeded}));
   EXPECT_EQ(installer_.BoxTexts().size(), boxesOfTheFirstRun);
-  EXPECT_EQ(report_->log.at(4), L"[Installing_PatchFile]" + StagingFolder() + L"/bin/game.exe")
+  EXPECT_EQ(report_->log.at(4), L"[Installing_PatchFile]" + Staging(L"bin/game.exe"))
       << "done, counted as patched";
   EXPECT_EQ(report_->log.size(), 8u);
   ExpectNewVersion();
@@ -335,12 +405,11 @@ TEST_F(UpdaterTest, RebuiltFileWithOneWrongByteStopsTheRun) {
   CUpdater::Instance().run(game_.Patch());
 
   EXPECT_EQ(Codes().back(), FileStepFailed);
-  EXPECT_EQ(
-      installer_.BoxTexts(),
-      std::vector<std::wstring>{L"(ToSource)" + Game(L"bin/game.exe") + L"(ApplyPatch)" +
-                                UnpackFolder() + L"/d/game.exe.delta(ErrorOfPatchTarget)" +
-                                StagingFolder() + L"/bin/game.exe(CannotGenerate)(WorkingDir)" +
-                                platform::System().CurrentFolder() + L" | (Error)"});
+  EXPECT_EQ(installer_.BoxTexts(),
+            std::vector<std::wstring>{L"(ToSource)" + Game(L"bin/game.exe") + L"(ApplyPatch)" +
+                                      Unpacked(L"d/game.exe.delta") + L"(ErrorOfPatchTarget)" +
+                                      Staging(L"bin/game.exe") + L"(CannotGenerate)(WorkingDir)" +
+                                      platform::System().CurrentFolder() + L" | (Error)"});
   EXPECT_EQ(installer_.pauses,
             (std::vector<std::uint32_t>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
   EXPECT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedSource);
@@ -418,21 +487,30 @@ TEST_F(UpdaterTest, PackageNameThatIsNoPlainNameIsRefused) {
   EXPECT_TRUE(installer_.BoxTexts().empty());
 }
 
+// The run empties the staging folder: an installer inside it, under the staging folder's
+// name or, where names ignore case, under another spelling of it, is refused.
 TEST(UpdaterPlacementTest, InstallerInsideTheStagingFolderIsRefused) {
-  GameLayout game({.programFolder = L"updates/installer"});
-  InstallerRun installer(game);
-  TempFolder work;
-  const std::wstring baseName = PackageBaseName(game.Patch());
-  WriteFile(work / (baseName + L"/" + baseName + L".xml"),
-            "<Root><Patches><AddedFiles/><DeletedFiles/><PatchFiles/></Patches></Root>");
-  ArchiveFolder(work.Path(), baseName, L"package.7z");
-  game.WritePackage(ReadFile(work / L"package.7z"));
+  const HostTools hostTools{};
+  std::vector<std::wstring> programFolders = {L"updates/installer"};
+#ifdef _WIN32
+  programFolders.push_back(L"updates/INSTALLER");
+#endif
+  for (const std::wstring& programFolder : programFolders) {
+    GameLayout game({.programFolder = programFolder});
+    InstallerRun installer(game);
+    TempFolder work;
+    const std::wstring baseName = PackageBaseName(game.Patch());
+    WriteFile(work / (baseName + L"/" + baseName + L".xml"),
+              "<Root><Patches><AddedFiles/><DeletedFiles/><PatchFiles/></Patches></Root>");
+    ArchiveFolder(work.Path(), baseName, L"package.7z");
+    game.WritePackage(ReadFile(work / L"package.7z"));
 
-  CUpdater::Instance().run(game.Patch());
+    CUpdater::Instance().run(game.Patch());
 
-  EXPECT_EQ(CUpdater::Instance().state.load(), PrepareFailed);
-  EXPECT_TRUE(Exists(game.PackagePath()));
-  EXPECT_TRUE(Exists(game.InstallerPath()));
+    EXPECT_EQ(CUpdater::Instance().state.load(), PrepareFailed) << platform::ToUtf8(programFolder);
+    EXPECT_TRUE(Exists(game.PackagePath()));
+    EXPECT_TRUE(Exists(game.InstallerPath()));
+  }
 }
 
 // Nothing in the game folder changes when the package cannot be read.
@@ -492,13 +570,12 @@ TEST_F(UpdaterTest, ChangedGameFileStopsBeforeAnyChange) {
       std::vector<std::wstring>{L"[Installing_PatchErr " + Game(L"bin/game.exe") + L"] | [Error]"});
   EXPECT_EQ(GameFiles(game_.Root()), before);
   EXPECT_TRUE(Exists(UnpackFolder())) << "the unpacked package stays";
-  EXPECT_TRUE(testing_support::OtherProcessCanOpenAndLock(Game(L"old.dll")))
-      << "held files are released";
+  EXPECT_TRUE(NothingHolds(Game(L"old.dll"))) << "held files are released";
 }
 
 TEST_F(UpdaterTest, GameFileInUseStopsBeforeAnyChange) {
   BuildPackage(FullIndex());
-  const FileOpenerProcess client(Game(L"old.dll"));
+  const GameFileUser client(Game(L"old.dll"));
   const auto before = GameFiles(game_.Root());
 
   CUpdater::Instance().run(game_.Patch());
@@ -542,10 +619,10 @@ TEST_F(UpdaterTest, AddedFileOntoAFileHeldForAnotherList) {
         << c.name;
     EXPECT_EQ(installer_.pauses, kCopyPauses) << c.name;
     const auto boxes = installer_.BoxTexts();
-    EXPECT_EQ(std::vector<std::wstring>(boxes.begin() + shown, boxes.end()),
-              std::vector<std::wstring>{L"(CopyFileFailed)" + UnpackFolder() + L"/" + c.file +
-                                        L"(To)" + Game(c.file) +
-                                        L"(SystemReturn)Device or resource busy | (Error)"})
+    EXPECT_EQ(
+        std::vector<std::wstring>(boxes.begin() + shown, boxes.end()),
+        std::vector<std::wstring>{L"(CopyFileFailed)" + Unpacked(c.file) + L"(To)" + Game(c.file) +
+                                  L"(SystemReturn)" + SystemErrorText(kHeldFile) + L" | (Error)"})
         << c.name;
     EXPECT_EQ(GameFiles(game_.Root()), before) << c.name;
   }
@@ -556,7 +633,7 @@ TEST_F(UpdaterTest, AddedFileOntoAFileHeldForAnotherList) {
 TEST_F(UpdaterTest, NamesNearTheFileSystemLimit) {
   const std::wstring added = std::wstring(82, L'长') + L".dat";
   const std::wstring patched = std::wstring(82, L'补') + L".exe";
-  ASSERT_EQ(platform::NativePath(added).size(), 250u);
+  ASSERT_EQ(platform::ToUtf8(added).size(), 250u);
   WriteFile(Game(patched), kPatchedSource);
   WriteFile(work_ / L"targets/long", kPatchedTarget);
   EncodeDelta(Game(patched), work_ / L"targets/long", work_ / L"long.delta");
@@ -573,6 +650,9 @@ TEST_F(UpdaterTest, NamesNearTheFileSystemLimit) {
   EXPECT_EQ(ReadFile(Game(added)), "added content");
   EXPECT_EQ(ReadFile(Game(patched)), kPatchedTarget);
 }
+
+#ifndef _WIN32
+// POSIX modes.
 
 // A rebuilt game program, and a script that an added file replaces, stay executable; a
 // new file gets the mode of new files, whatever mode the package or the delta tool gave.
@@ -592,11 +672,12 @@ TEST_F(UpdaterTest, GameFilesKeepTheirModes) {
 
   EXPECT_EQ(Codes().back(), Succeeded);
   EXPECT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget);
-  EXPECT_EQ(ModeOf(Game(L"bin/game.exe")), 0755u);
+  EXPECT_EQ(testing_support::ModeOf(Game(L"bin/game.exe")), 0755u);
   EXPECT_EQ(ReadFile(Game(L"bin/start.sh")), "new script");
-  EXPECT_EQ(ModeOf(Game(L"bin/start.sh")), 0755u);
-  EXPECT_EQ(ModeOf(Game(L"data/new files/added 1.txt")), 0640u);
+  EXPECT_EQ(testing_support::ModeOf(Game(L"bin/start.sh")), 0755u);
+  EXPECT_EQ(testing_support::ModeOf(Game(L"data/new files/added 1.txt")), 0640u);
 }
+#endif
 
 // A deleted entry that names a folder passes its check, and its deletion, which leaves
 // folders alone, is skipped.
@@ -614,6 +695,9 @@ TEST_F(UpdaterTest, DeletedEntryNamingAFolderIsSkipped) {
   ASSERT_EQ(report_->log.size(), 8u);
   EXPECT_EQ(report_->log[2], L"[Installing_Deleted]" + Game(L"数据"));
 }
+
+#ifndef _WIN32
+// POSIX copies of folders, links and limits of open files.
 
 // An added entry that names a folder of the package passes its check and fails where a
 // folder cannot be copied.
@@ -732,5 +816,7 @@ TEST_F(UpdaterTest, MoreHeldFilesThanOpenFilesAllowed) {
   EXPECT_TRUE(testing_support::OtherProcessCanOpenAndLock(Game(L"old.dll")))
       << "held files are released";
 }
+
+#endif
 
 }  // namespace

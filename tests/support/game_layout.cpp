@@ -101,7 +101,7 @@ std::wstring ManifestPatch(const PatchInfo& patch) {
 
 GameLayout::GameLayout(GameLayoutSettings settings)
     : settings_(std::move(settings)),
-      root_(platform::JoinPath(temp_.Path(), settings_.rootName)),
+      root_(platform::JoinPath(temp_.Path(), WithSystemSeparators(settings_.rootName))),
       quarnelTexts_(BracketTexts(kQuarnelKeys, L'[', L']')),
       launcherTexts_(BracketTexts(kLauncherTextKeys, L'(', L')')) {
   WriteFile(platform::JoinPath(root_, L"Launcher.exe"), "launcher");
@@ -117,7 +117,7 @@ GameLayout::GameLayout(GameLayoutSettings settings)
 std::wstring GameLayout::UpdatesFolder() const { return platform::JoinPath(root_, L"updates"); }
 std::wstring GameLayout::ProfileFolder() const { return platform::JoinPath(root_, L"profile"); }
 std::wstring GameLayout::ProgramFolder() const {
-  return platform::JoinPath(root_, settings_.programFolder);
+  return platform::JoinPath(root_, WithSystemSeparators(settings_.programFolder));
 }
 std::wstring GameLayout::InstallerPath() const {
   return platform::JoinPath(ProgramFolder(), L"quarnel");

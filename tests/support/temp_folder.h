@@ -19,6 +19,9 @@ class TempFolder {
   std::wstring path_;
 };
 
+// A '/'-separated relative path, as tests write them, in the system's form.
+std::wstring WithSystemSeparators(std::wstring slashSeparated);
+
 // Small file helpers for tests; parents are created as needed. Paths are wide.
 void WriteFile(const std::wstring& path, const std::string& bytes);
 std::string ReadFile(const std::wstring& path);

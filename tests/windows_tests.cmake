@@ -25,8 +25,9 @@ set(POSIX_ONLY_TESTS
   ${CMAKE_CURRENT_SOURCE_DIR}/config/bad_inputs_test.cpp
   # errno texts (win32/ tests the Windows texts)
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/system_error_text_test.cpp
-  # shell scripts stand in for the programs
+  # shell scripts stand in for the programs (updater_test runs the update on Windows too)
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/apply_steps_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/engine/bad_inputs_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/tool_runner_test.cpp
+  # names with characters that Windows does not allow
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/bad_inputs_test.cpp
 )

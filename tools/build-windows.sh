@@ -19,7 +19,7 @@ source_list=/etc/apt/sources.list.d/quarnel-windows-src.list
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev libz-mingw-w64-dev
-  cmake make pkg-config dpkg-dev libboost1.74-dev googletest
+  cmake make pkg-config dpkg-dev libboost1.74-dev googletest imagemagick
   wine wine64 fonts-wine
   # X libraries that Wine loads at run time and does not depend on.
   libxrender1 libxrandr2 libxcursor1 libxi6 libxfixes3 libxcomposite1 libxinerama1 libxxf86vm1

@@ -33,7 +33,7 @@ done
 build=$(realpath -m "${1:-$repo/build-windows}")
 pack=$(realpath -m "${2:-$repo/build/tools/quarnel-pack}")
 bundle=$build/bundle
-required=(wine Xvfb xdotool 7z xdelta3 x86_64-w64-mingw32-objdump)
+required=(wine Xvfb xdotool 7z xdelta3 x86_64-w64-mingw32-objdump x86_64-w64-mingw32-windres)
 [ -z "$screenshot" ] || required+=(import)
 for program in "${required[@]}"; do
   command -v "$program" >/dev/null || { echo "$program is missing"; exit $skip; }
@@ -68,9 +68,12 @@ for program in "$bundle"/*.exe; do
   done
 done
 
-# A player's own rights suffice: the program's manifest asks for no elevation.
+# A player's own rights suffice: the program's manifest asks for no elevation. The program
+# file shows the dialog's icon.
 grep -q -a 'requestedExecutionLevel level="asInvoker"' "$bundle/quarnel.exe" ||
   fail "quarnel.exe carries no manifest that runs it as the player"
+x86_64-w64-mingw32-windres -i "$bundle/quarnel.exe" -O rc | grep -q RT_GROUP_ICON ||
+  fail "quarnel.exe carries no icon"
 
 # A display of the test's own: Xvfb picks a free number and writes it to the descriptor.
 exec {display_fd}<> <(:)

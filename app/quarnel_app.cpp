@@ -1,5 +1,9 @@
 #include "app/quarnel_app.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
 #include "app/pre_install_checks.h"
 #include "config/launcher_config.h"
 #include "config/launcher_manifest.h"
@@ -56,4 +60,13 @@ bool CQuarnelApp::PrepareInstall() {
 CQuarnelApp& TheApp() {
   static CQuarnelApp app;
   return app;
+}
+
+void RunInstaller(std::unique_ptr<platform::WindowSystem> windowSystem) {
+  platform::InstallWindowSystem(std::move(windowSystem));
+  TheApp().InitInstance();
+  // A worker still running when the dialog closes ends with the process: leave at once,
+  // without the exit-time destructors of objects it may still be using.
+  std::fflush(nullptr);
+  std::_Exit(EXIT_SUCCESS);
 }

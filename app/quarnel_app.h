@@ -1,6 +1,9 @@
 #pragma once
 // The application object: its one operation, InitInstance, is the program's whole life.
+#include <memory>
+
 #include "config/patch_info.h"
+#include "platform/window.h"
 
 class CQuarnelApp {
  public:
@@ -19,3 +22,6 @@ class CQuarnelApp {
 
 // The process-wide application object.
 CQuarnelApp& TheApp();
+
+// The executable's whole run with this window system: InitInstance, then the process ends.
+[[noreturn]] void RunInstaller(std::unique_ptr<platform::WindowSystem> windowSystem);

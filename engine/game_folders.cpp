@@ -17,9 +17,7 @@ std::wstring gameRoot;
 
 std::wstring ProgramFolder() {
   const std::wstring executable = platform::System().ExecutablePath();
-  std::size_t separator = executable.rfind(platform::kPathSeparator);
-  if (separator == std::wstring::npos)
-    separator = executable.find_last_of(platform::kPathSeparators);
+  const std::size_t separator = executable.find_last_of(platform::kPathSeparators);
   return separator == std::wstring::npos ? executable : executable.substr(0, separator);
 }
 

@@ -104,7 +104,8 @@ add_source_entries() {
   if [ "$(cat "$source_list" 2>/dev/null)" != "$wanted" ]; then
     printf '%s\n' "$wanted" | as_root tee "$source_list" >/dev/null
     as_root apt-get update -qq
-  elif ! apt-cache showsrc pugixml 2>/dev/null | grep -q '^Package:'; then
+  # (grep -q reads from a string: stopping early in a pipe would fail the pipe under pipefail.)
+  elif ! grep -q '^Package:' <<<"$(apt-cache showsrc pugixml 2>/dev/null)"; then
     as_root apt-get update -qq
   fi
 }

@@ -39,13 +39,14 @@ wine_prefix_create() {
 # Wine's own fonts have no Chinese, and none stands for the dialog's face 宋体 (SimSun): Debian's
 # WenQuanYi Micro Hei (fonts-wqy-microhei), which has Latin letters too, is copied into the
 # started prefix and replaces that face, so the dialog shows Chinese and Latin text as on a
-# Chinese Windows. Safe to repeat.
+# Chinese Windows. Done once per prefix: the font file, copied last, marks it done.
 wine_prefix_link_cjk_font() {
   local font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc face
   [ -f "$font" ] || { echo "$font is missing (tools/install-deps.sh)" >&2; return 1; }
-  cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/" || return
+  [ -f "$WINEPREFIX/drive_c/windows/Fonts/$(basename "$font")" ] && return 0
   for face in 宋体 SimSun; do
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d 'WenQuanYi Micro Hei' /f \
       >/dev/null 2>&1 || return
   done
+  cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
 }

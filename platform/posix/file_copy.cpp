@@ -7,31 +7,18 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/posix/unique_fd.h"
 #include "platform/posix/write_permission.h"
+#include "platform/temporary_name.h"
 
 namespace platform {
 
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
-
-// A short name of its own (".quarnel-" and six letters) in the destination's folder, so
-// that every name the file system accepts for the destination can be replaced.
-std::string TemporaryNameIn(const std::string& folder) {
-  static constexpr char kLetters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  thread_local std::minstd_rand random(std::random_device{}());
-  std::string name = folder + ".quarnel-XXXXXX";
-  for (auto letter = name.end() - 6; letter != name.end(); ++letter) {
-    *letter = kLetters[random() % (sizeof kLetters - 1)];
-  }
-  return name;
-}
 
 // Tries fresh temporary names until create(name) succeeds, or fails otherwise than on a
 // name that is taken. The name created, or empty with errno set.

@@ -1,7 +1,6 @@
 #include "platform/win32/file_copy.h"
 
-#include <random>
-
+#include "platform/temporary_name.h"
 #include "platform/win32/unique_handle.h"
 
 namespace platform {
@@ -16,18 +15,6 @@ std::uint32_t Failure(DWORD error) {
 std::wstring FolderOf(const std::wstring& path) {
   const std::size_t separator = path.find_last_of(L"\\/");
   return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
-}
-
-// A short name of its own (".quarnel-" and six letters) in the destination's folder.
-std::wstring TemporaryNameIn(const std::wstring& folder) {
-  static constexpr wchar_t kLetters[] =
-      L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  thread_local std::minstd_rand random(std::random_device{}());
-  std::wstring name = folder + L".quarnel-XXXXXX";
-  for (auto letter = name.end() - 6; letter != name.end(); ++letter) {
-    *letter = kLetters[random() % (sizeof kLetters / sizeof kLetters[0] - 1)];
-  }
-  return name;
 }
 
 // The destination is opened as CopyFileW opens the file it replaces, for writing and

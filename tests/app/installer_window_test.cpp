@@ -24,6 +24,7 @@
 #include "platform/path.h"
 #include "platform/text_encoding.h"
 #include "support/game_layout.h"
+#include "support/package_tools.h"
 #include "support/shell_command.h"
 #include "support/temp_folder.h"
 #include "support/wait_for.h"
@@ -33,6 +34,8 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::ArchiveFolder;
+using testing_support::EncodeDelta;
 using testing_support::Exists;
 using testing_support::ReadFile;
 using testing_support::RunShell;
@@ -149,13 +152,8 @@ std::string BuildPackage(const std::wstring& baseName, const testing_support::Te
       const std::wstring deltaName = L"deltas\\" + std::to_wstring(++deltaNumber) + L".xd3";
       WriteFile(work / L"old", change.before);
       WriteFile(work / L"new", change.after);
-      const std::wstring deltaFile =
-          platform::JoinPath(top, platform::WithNativeSeparators(deltaName));
-      WriteFile(deltaFile, "");
-      if (!RunShell("xdelta3 -e -f -s " + ShellWord(work / L"old") + " " +
-                    ShellWord(work / L"new") + " " + ShellWord(deltaFile))) {
-        return {};
-      }
+      EncodeDelta(work / L"old", work / L"new",
+                  platform::JoinPath(top, platform::WithNativeSeparators(deltaName)));
       const std::uint32_t crc =
           Crc32Update(kCrc32Initial, change.before.data(), change.before.size());
       patched += L"<Patch" + Attribute(L"PatchFile", deltaName) +
@@ -169,9 +167,7 @@ std::string BuildPackage(const std::wstring& baseName, const testing_support::Te
                 L"<Root><Patches><AddedFiles>" + added + L"</AddedFiles><DeletedFiles>" + deleted +
                 L"</DeletedFiles><PatchFiles>" + patched + L"</PatchFiles></Patches></Root>"));
   const std::wstring archive = work / L"package.7z";
-  if (!RunShell("cd " + ShellWord(work.Path()) + " && 7z a " + ShellWord(archive) + " " +
-                ShellWord(baseName)))
-    return {};
+  ArchiveFolder(work.Path(), baseName, archive);
   return ReadFile(archive);
 }
 

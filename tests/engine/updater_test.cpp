@@ -83,11 +83,11 @@ class GameFileUser {
 bool NothingHolds(const std::wstring& path) { return platform::ExclusiveFile(path).IsHeld(); }
 
 // The build's Windows 7z.exe and xdelta3.exe, in its tools folder beside the test programs'
-// folder, as the search path, for the tests' packages and for the runs.
+// folder, as the search path, for the tests' packages and for the runs. Asked before an
+// installer's process stands in for this one.
 std::wstring HostToolsFolder() {
-  std::wstring program(32768, L'\0');
-  program.resize(GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
-  return platform::FromFsPath(platform::ToFsPath(program).parent_path().parent_path() / L"tools");
+  const boost::filesystem::path program = platform::ToFsPath(platform::System().ExecutablePath());
+  return platform::FromFsPath(program.parent_path().parent_path() / L"tools");
 }
 class HostTools : public ScopedSearchPath {
  public:
@@ -256,19 +256,24 @@ class UpdaterTest : public ::testing::Test {
     return index;
   }
 
-  void ExpectNewVersion() const {
+  // The game files as the full index leaves them.
+  void ExpectNewGameFiles() const {
     EXPECT_EQ(ReadFile(Game(L"data/new files/added 1.txt")), "added one");
     EXPECT_EQ(ReadFile(Game(L"数据/新文件.txt")), "新");
     EXPECT_FALSE(Exists(Game(L"old.dll")));
     EXPECT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget);
     EXPECT_EQ(ReadFile(Game(L"数据/空 间.pak")), kPatchedTarget);
     EXPECT_EQ(ReadFile(Game(L"config/Launcher.cfg")), "launcher 8");
+  }
+  // The same with the version that the resumable index names last.
+  void ExpectNewVersion() const {
+    ExpectNewGameFiles();
     EXPECT_EQ(ReadFile(game_.LauncherConfigPath()), kVersionTarget);
   }
 
   std::vector<UpdaterState> Codes() const { return report_->Codes(); }
 
-  const HostTools hostTools_{};
+  [[maybe_unused]] const HostTools hostTools_{};
   GameLayout game_;
   RecordingInstaller installer_{game_};
   const std::shared_ptr<RecordingReport> report_ = installer_.report;
@@ -303,12 +308,7 @@ TEST_F(UpdaterTest, SuccessfulUpdate) {
   EXPECT_TRUE(report_->statusTexts.empty());
   EXPECT_TRUE(installer_.BoxTexts().empty());
 
-  EXPECT_EQ(ReadFile(Game(L"data/new files/added 1.txt")), "added one");
-  EXPECT_EQ(ReadFile(Game(L"数据/新文件.txt")), "新");
-  EXPECT_FALSE(Exists(Game(L"old.dll")));
-  EXPECT_EQ(ReadFile(Game(L"bin/game.exe")), kPatchedTarget);
-  EXPECT_EQ(ReadFile(Game(L"数据/空 间.pak")), kPatchedTarget);
-  EXPECT_EQ(ReadFile(Game(L"config/Launcher.cfg")), "launcher 8");
+  ExpectNewGameFiles();
   EXPECT_FALSE(Exists(UnpackFolder()));
   EXPECT_FALSE(Exists(StagingFolder()));
   EXPECT_EQ(ReadFile(game_.PackagePath()), package);
@@ -490,7 +490,7 @@ TEST_F(UpdaterTest, PackageNameThatIsNoPlainNameIsRefused) {
 // The run empties the staging folder: an installer inside it, under the staging folder's
 // name or, where names ignore case, under another spelling of it, is refused.
 TEST(UpdaterPlacementTest, InstallerInsideTheStagingFolderIsRefused) {
-  const HostTools hostTools{};
+  [[maybe_unused]] const HostTools hostTools{};
   std::vector<std::wstring> programFolders = {L"updates/installer"};
 #ifdef _WIN32
   programFolders.push_back(L"updates/INSTALLER");

@@ -81,7 +81,8 @@ SCRIPT
   chmod +x "$1/updates/xdelta3"
 }
 
-writes_copy_into() { ls -l "/proc/$installer_pid/fd" 2>/dev/null | grep -q -- "$1/.*\(deleted\|\.quarnel-\)"; }
+# (Read whole: under pipefail a grep -q that stops early would fail the pipe.)
+writes_copy_into() { grep -q -- "$1/.*\(deleted\|\.quarnel-\)" <<<"$(ls -l "/proc/$installer_pid/fd" 2>/dev/null)"; }
 
 # trial NAME CONDITION [STOP_BEFORE]: a fresh copy of the game, Install pressed, killed
 # once CONDITION holds; with STOP_BEFORE, its xdelta3 stops before rebuilding that file.

@@ -10,26 +10,25 @@ namespace testing_support {
 
 namespace {
 
-const wchar_t* const kQuarnelKeys[] = {L"PatchPathError",
-                                       L"Error",
-                                       L"LauncherXMLNoFind",
-                                       L"NotMatch %1%",
-                                       L"Caption",
-                                       L"TextContent",
-                                       L"OKBtn",
-                                       L"CancelBtn",
-                                       L"Installing_Check %1%/%2%",
-                                       L"Installing_Update %1%/%2%",
-                                       L"Installing_FileFalid %1%",
-                                       L"Installing_PatchErr %1%",
-                                       L"Installing_Added",
-                                       L"Installing_Deleted",
-                                       L"Installing_PatchFile"};
+const std::vector<std::wstring> kQuarnelKeys = {L"PatchPathError",
+                                                L"Error",
+                                                L"LauncherXMLNoFind",
+                                                L"NotMatch %1%",
+                                                L"Caption",
+                                                L"TextContent",
+                                                L"OKBtn",
+                                                L"CancelBtn",
+                                                L"Installing_Check %1%/%2%",
+                                                L"Installing_Update %1%/%2%",
+                                                L"Installing_FileFalid %1%",
+                                                L"Installing_PatchErr %1%",
+                                                L"Installing_Added",
+                                                L"Installing_Deleted",
+                                                L"Installing_PatchFile"};
 
 // Each entry is "Key" or "Key directives"; the text is the entry in brackets.
-template <typename Entries>
-std::vector<std::pair<std::wstring, std::wstring>> BracketTexts(const Entries& entries,
-                                                                wchar_t open, wchar_t close) {
+std::vector<std::pair<std::wstring, std::wstring>> BracketTexts(
+    const std::vector<std::wstring>& entries, wchar_t open, wchar_t close) {
   std::vector<std::pair<std::wstring, std::wstring>> texts;
   for (const std::wstring& entry : entries) {
     texts.emplace_back(entry.substr(0, entry.find(L' ')), open + entry + close);
@@ -97,6 +96,11 @@ std::wstring ManifestPatch(const PatchInfo& patch) {
          std::to_wstring(patch.Crc) + L"\"/>\n";
 }
 
+// The last component of a path.
+std::wstring NameOf(const std::wstring& path) {
+  return path.substr(path.find_last_of(platform::kPathSeparators) + 1);
+}
+
 }  // namespace
 
 GameLayout::GameLayout(GameLayoutSettings settings)
@@ -154,13 +158,12 @@ void GameLayout::WriteClientPatches(const std::vector<PatchInfo>& patches) {
 }
 
 std::wstring GameLayout::CopyInstaller(const std::wstring& folder) const {
-  const std::wstring copy = platform::JoinPath(root_, folder);
-  const std::wstring package = patch_.srcVersion + L"-" + patch_.destVersion + L".7z";
-  for (const std::wstring& name : {std::wstring(L"quarnel"), std::wstring(L"Quarnel.cfg"),
-                                   std::wstring(L"index.xml"), package}) {
-    WriteFile(platform::JoinPath(copy, name), ReadFile(platform::JoinPath(ProgramFolder(), name)));
+  const std::wstring copy = platform::JoinPath(root_, WithSystemSeparators(folder));
+  for (const std::wstring& file :
+       {InstallerPath(), QuarnelConfigPath(), ManifestPath(), PackagePath()}) {
+    WriteFile(platform::JoinPath(copy, NameOf(file)), ReadFile(file));
   }
-  return platform::JoinPath(copy, L"quarnel");
+  return platform::JoinPath(copy, NameOf(InstallerPath()));
 }
 
 void GameLayout::SetQuarnelText(const std::wstring& key, const std::wstring& text) {

@@ -72,8 +72,9 @@ done
 # file shows the dialog's icon.
 grep -q -a 'requestedExecutionLevel level="asInvoker"' "$bundle/quarnel.exe" ||
   fail "quarnel.exe carries no manifest that runs it as the player"
-x86_64-w64-mingw32-windres -i "$bundle/quarnel.exe" -O rc | grep -q RT_GROUP_ICON ||
-  fail "quarnel.exe carries no icon"
+# (Read whole first: grep -q would stop reading, and the pipe's failure fail the check.)
+resources=$(x86_64-w64-mingw32-windres -i "$bundle/quarnel.exe" -O rc)
+grep -q RT_GROUP_ICON <<<"$resources" || fail "quarnel.exe carries no icon"
 
 # A display of the test's own: Xvfb picks a free number and writes it to the descriptor.
 exec {display_fd}<> <(:)
@@ -96,8 +97,11 @@ cp "$bundle/Quarnel.$lang.cfg" "$game/updates/Quarnel.cfg"
 wine_prefix_start "$build/wine-installer"
 wine_prefix_link_cjk_font || exit $skip
 
-# A text of the installer's own, as the window shows it.
-installer_text() { sed -n "s:.*<$1>\(.*\)</$1>.*:\1:p" "$game/updates/Quarnel.cfg"; }
+# text_of FILE KEY: a text of a text set, as the window shows it.
+text_of() { sed -n "s:.*<$2>\(.*\)</$2>.*:\1:p" "$1"; }
+# The installer's own texts, and the launcher's from the game's launcher configuration.
+installer_text() { text_of "$game/updates/Quarnel.cfg" "$1"; }
+launcher_text() { text_of "$game/profile/Launcher.cfg" "$1"; }
 
 # Started from another folder: the installer finds the game from its own location.
 start_installer() {
@@ -193,9 +197,6 @@ refuses_changed_game_file() {
   cp "$old/qvtr.exe" "$game/qvtr.exe"
   echo "quarnel.exe refused a changed game file with the Installing_PatchErr text under the Error caption and closed with Escape"
 }
-
-# A text of the launcher's own, from the game's launcher configuration.
-launcher_text() { sed -n "s:.*<$1>\(.*\)</$1>.*:\1:p" "$game/profile/Launcher.cfg"; }
 
 # A read-only file where the package adds one keeps the run in its copy retries; closing then
 # is refused with the launcher's warning, owned by the dialog, which stays.

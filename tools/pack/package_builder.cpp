@@ -209,9 +209,8 @@ void WarnAboutAnUnpatchedVersionFile(const TreeChanges& changes, const WarningSi
   if (names(changes.added) || names(changes.deleted)) {
     warn(L"the package " + std::wstring(names(changes.added) ? L"adds " : L"deletes ") +
          versionFile +
-         L" instead of patching it: the installer then changes the client version before the other "
-         L"files, and an "
-         L"interrupted update cannot be finished by running it again");
+         L" instead of patching it: the installer then changes the client version before the "
+         L"other files, and an interrupted update cannot be finished by running it again");
   }
 }
 
